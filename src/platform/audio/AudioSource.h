@@ -1,0 +1,31 @@
+#pragma once
+// Plays clips from an object: one clip at a time (play/stop) plus fire-and-forget one-shots.
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Component.h"
+
+namespace engine {
+
+class AudioSource : public Component {
+public:
+    const AudioClip* clip = nullptr;
+    float volume = 1.0f;
+    bool loop = false;
+    bool mute = false;
+    bool playOnAwake = false;
+
+    void play();
+    void stop();
+    void pause() { stop(); }
+    bool isPlaying() const;
+    void playOneShot(const AudioClip& clip, float volumeScale = 1.0f);
+    void setVolume(float v);
+
+    void start() override;
+    void onDisable() override;
+    void onDestroy() override;
+
+private:
+    int voice_ = -1;
+};
+
+}  // namespace engine

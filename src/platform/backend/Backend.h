@@ -1,0 +1,26 @@
+#pragma once
+// A platform backend: the window (or none), input, audio and the clock.
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/input/InputEvent.h"
+
+namespace engine {
+
+class Renderer;
+class AudioDevice;
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Appends what happened since the last call; sets quit when the window was closed.
+    virtual void pollEvents(std::vector<PointerInput>& pointers, std::vector<KeyInput>& keys, bool& quit) = 0;
+    virtual Renderer* renderer() = 0;  // null: nothing is drawn
+    virtual AudioDevice& audio() = 0;
+    virtual Vec2 screenSize() const = 0;
+    virtual float screenDpi() const { return 160.0f; }
+    // Seconds from an arbitrary origin, monotonic.
+    virtual double clockSeconds() = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,155 @@
+#include "platform/core/GameObject.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+
+namespace engine {
+
+GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() { markDead(); }
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->activeSelf_) return false;
+    return !destroyed_;
+}
+
+void GameObject::setActive(bool active) {
+    if (activeSelf_ == active || destroyed_) return;
+    const bool wasActive = activeInHierarchy();
+    activeSelf_ = active;
+    propagateActiveChange(wasActive);
+}
+
+void GameObject::propagateActiveChange(bool wasActive) {
+    const bool nowActive = activeInHierarchy();
+    if (wasActive == nowActive) return;
+    // Deactivation ends the timed sequences of the object's components.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component& c = *components_[i];
+        if (!c.alive()) continue;
+        if (!nowActive) c.stopAllCoroutines();
+        if (nowActive && !c.awoken_) {
+            if (Engine::exists() && Engine::current().constructing())
+                Engine::current().queueAwake(c);
+            else
+                c.runAwake();
+        }
+        c.refreshEnabledState();
+    }
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        GameObject* child = children_[i];
+        if (child->activeSelf_) child->propagateActiveChange(wasActive);
+    }
+}
+
+void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
+    if (parent == parent_ || parent == this) return;
+    const Vec3 world = transform_.position();
+    const bool wasActive = activeInHierarchy();
+    if (parent_) std::erase(parent_->children_, this);
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (worldPositionStays) transform_.setPosition(world);
+    propagateActiveChange(wasActive);
+}
+
+int GameObject::siblingIndex() const {
+    if (!parent_) {
+        const auto roots = scene_->roots();
+        auto it = std::find(roots.begin(), roots.end(), this);
+        return static_cast<int>(it - roots.begin());
+    }
+    auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+    return static_cast<int>(it - parent_->children_.begin());
+}
+
+void GameObject::setSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    std::erase(siblings, this);
+    index = std::clamp(index, 0, static_cast<int>(siblings.size()));
+    siblings.insert(siblings.begin() + index, this);
+}
+
+void GameObject::setAsLastSibling() { setSiblingIndex(1 << 30); }
+void GameObject::setAsFirstSibling() { setSiblingIndex(0); }
+
+GameObject* GameObject::findChild(const std::string& name) const {
+    for (GameObject* c : children_)
+        if (!c->destroyed_ && c->name_ == name) return c;
+    return nullptr;
+}
+
+GameObject* GameObject::findDescendant(const std::string& path) const {
+    const auto slash = path.find('/');
+    if (slash != std::string::npos) {
+        GameObject* child = findChild(path.substr(0, slash));
+        return child ? child->findDescendant(path.substr(slash + 1)) : nullptr;
+    }
+    if (GameObject* c = findChild(path)) return c;
+    for (GameObject* c : children_)
+        if (GameObject* found = c->findDescendant(path)) return found;
+    return nullptr;
+}
+
+void GameObject::attach(std::unique_ptr<Component> c) {
+    Component& comp = *c;
+    comp.gameObject_ = this;
+    components_.push_back(std::move(c));
+    scene_->registerComponent(comp);
+    if (!activeInHierarchy()) return;
+    if (Engine::exists() && Engine::current().constructing()) {
+        Engine::current().queueAwake(comp);
+    } else {
+        comp.runAwake();
+        comp.refreshEnabledState();
+    }
+}
+
+void GameObject::setSceneRecursive(Scene& scene) {
+    scene_ = &scene;
+    for (GameObject* c : children_) c->setSceneRecursive(scene);
+}
+
+GameObject* GameObject::find(const std::string& name) {
+    if (!Engine::exists()) return nullptr;
+    GameObject* found = nullptr;
+    Engine::current().scenes().forEachScene([&](Scene& s) {
+        if (!found) found = s.find(name);
+    });
+    return found;
+}
+
+GameObject* GameObject::findWithTag(const std::string& tag) {
+    if (!Engine::exists()) return nullptr;
+    GameObject* found = nullptr;
+    Engine::current().scenes().forEachScene([&](Scene& s) {
+        if (!found) found = s.findWithTag(tag);
+    });
+    return found;
+}
+
+std::vector<GameObject*> GameObject::findGameObjectsWithTag(const std::string& tag) {
+    std::vector<GameObject*> out;
+    if (Engine::exists()) Engine::current().scenes().forEachScene([&](Scene& s) { s.findAllWithTag(tag, out); });
+    return out;
+}
+
+void destroy(GameObject& object) { object.scene().queueDestroy(object); }
+void destroy(Component& component) { component.gameObject().scene().queueDestroy(component); }
+void destroyImmediate(GameObject& object) { object.scene().destroyNow(object); }
+
+void dontDestroyOnLoad(GameObject& object) {
+    GameObject* root = &object;
+    while (root->parent()) root = root->parent();
+    if (!Engine::exists()) return;
+    Scene& persistent = Engine::current().scenes().persistentScene();
+    if (&root->scene() != &persistent) root->scene().transferTo(*root, persistent);
+}
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#include "platform/core/Transform.h"
+
+#include "platform/core/GameObject.h"
+
+namespace engine {
+
+namespace {
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+
+Vec3 rotateZ(Vec3 v, float degrees) {
+    if (degrees == 0.0f) return v;
+    const float c = std::cos(degrees * kDegToRad), s = std::sin(degrees * kDegToRad);
+    return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+}
+}  // namespace
+
+Vec3 Transform::transformPoint(Vec3 local) const {
+    const Vec3 scaled = local * scale_;
+    const Vec3 inParent = rotateZ(scaled, euler_.z) + localPosition_;
+    const GameObject* parent = owner_.parent();
+    return parent ? parent->transform().transformPoint(inParent) : inParent;
+}
+
+Vec3 Transform::inverseTransformPoint(Vec3 world) const {
+    const GameObject* parent = owner_.parent();
+    const Vec3 inParent = parent ? parent->transform().inverseTransformPoint(world) : world;
+    const Vec3 rotated = rotateZ(inParent - localPosition_, -euler_.z);
+    auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
+    return {safeDiv(rotated.x, scale_.x), safeDiv(rotated.y, scale_.y), safeDiv(rotated.z, scale_.z)};
+}
+
+Vec3 Transform::position() const {
+    const GameObject* parent = owner_.parent();
+    return parent ? parent->transform().transformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::setPosition(Vec3 world) {
+    const GameObject* parent = owner_.parent();
+    localPosition_ = parent ? parent->transform().inverseTransformPoint(world) : world;
+}
+
+float Transform::worldRotationZ() const {
+    const GameObject* parent = owner_.parent();
+    return euler_.z + (parent ? parent->transform().worldRotationZ() : 0.0f);
+}
+
+Vec3 Transform::lossyScale() const {
+    const GameObject* parent = owner_.parent();
+    return parent ? parent->transform().lossyScale() * scale_ : scale_;
+}
+
+}  // namespace engine

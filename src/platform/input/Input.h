@@ -1,0 +1,31 @@
+#pragma once
+// Polled input state of the current frame, for code that reads keys and touches directly.
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/input/InputEvent.h"
+
+namespace engine {
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position;  // screen pixels, origin top-left
+    Vec2 deltaPosition;
+    PointerPhase phase = PointerPhase::Began;
+};
+
+class Input {
+public:
+    static bool getKeyDown(Key k);  // pressed during this frame
+    static bool getKey(Key k);      // held
+    static bool getKeyUp(Key k);
+    static int touchCount();
+    static Touch getTouch(int index);
+    static const std::vector<Touch>& touches();
+    static bool getMouseButton(int button);  // 0: the primary pointer is down
+    static bool getMouseButtonDown(int button);
+    static bool getMouseButtonUp(int button);
+    static Vec2 mousePosition();
+};
+
+}  // namespace engine

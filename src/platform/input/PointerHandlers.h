@@ -1,0 +1,33 @@
+#pragma once
+// What a component implements to receive pointer events. The event system sends each event to
+// the topmost target under the pointer, bubbling up to the nearest ancestor that handles it.
+#include "platform/core/Math.h"
+
+namespace engine {
+
+class GameObject;
+
+struct PointerEventData {
+    int pointerId = 0;
+    Vec2 position;       // screen pixels, origin top-left
+    Vec2 pressPosition;  // where the press began
+    Vec2 delta;          // movement since the last event
+    Vec3 worldPosition;  // position projected into the scene at the camera's plane
+    GameObject* pointerPress = nullptr;  // object that received the press
+    GameObject* pointerDrag = nullptr;   // object being dragged
+    GameObject* pointerEnter = nullptr;  // object under the pointer
+    bool dragging = false;
+    float pressTime = 0;  // game time of the press
+};
+
+struct IPointerDownHandler { virtual ~IPointerDownHandler() = default; virtual void onPointerDown(PointerEventData&) = 0; };
+struct IPointerUpHandler { virtual ~IPointerUpHandler() = default; virtual void onPointerUp(PointerEventData&) = 0; };
+struct IPointerClickHandler { virtual ~IPointerClickHandler() = default; virtual void onPointerClick(PointerEventData&) = 0; };
+struct IPointerEnterHandler { virtual ~IPointerEnterHandler() = default; virtual void onPointerEnter(PointerEventData&) = 0; };
+struct IPointerExitHandler { virtual ~IPointerExitHandler() = default; virtual void onPointerExit(PointerEventData&) = 0; };
+struct IBeginDragHandler { virtual ~IBeginDragHandler() = default; virtual void onBeginDrag(PointerEventData&) = 0; };
+struct IDragHandler { virtual ~IDragHandler() = default; virtual void onDrag(PointerEventData&) = 0; };
+struct IEndDragHandler { virtual ~IEndDragHandler() = default; virtual void onEndDrag(PointerEventData&) = 0; };
+struct IDropHandler { virtual ~IDropHandler() = default; virtual void onDrop(PointerEventData&) = 0; };
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+// Draws a sprite at its object's world position. Drawn back to front: sortingOrder first,
+// then depth (larger z is further away).
+#include "platform/core/Component.h"
+#include "platform/render/Sprite.h"
+
+namespace engine {
+
+class SpriteRenderer : public Component {
+public:
+    Sprite sprite;
+    Color color = Color::white();
+    bool flipX = false;
+    bool flipY = false;
+    int sortingOrder = 0;
+    // Size override in world units; zero uses the sprite's own size (times the object's scale).
+    Vec2 drawSize{0, 0};
+
+    void setSprite(const std::string& name);
+    Vec2 worldSize() const;
+    // The drawn rectangle in world space (for hit tests and tests).
+    Rect worldBounds() const;
+};
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+// Plays named animation states on a UI object (or a sprite): fades, grows, shrinks, slides.
+// A state is a short tween of alpha, scale or position; play(name, 0, t) starts it at
+// normalised time t.
+#include <map>
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace engine {
+
+enum class TweenKind { FadeIn, FadeOut, Grow, Shrink, SlideInLeft, SlideInRight, SlideInTop, SlideInBottom,
+                       SlideOutLeft, SlideOutRight, SlideOutTop, SlideOutBottom, Pulse, Idle };
+
+struct AnimationState {
+    TweenKind kind = TweenKind::Idle;
+    float duration = 0.3f;
+    bool loop = false;
+    float distance = 800;  // slide distance in reference pixels (world units for sprites)
+};
+
+class Animator : public Component {
+public:
+    std::map<std::string, AnimationState> states;
+    float speed = 1.0f;
+
+    void addState(const std::string& name, AnimationState state) { states[name] = state; }
+    void play(const std::string& stateName, int layer = 0, float normalizedTime = 0.0f);
+    const std::string& currentState() const { return current_; }
+    float normalizedTime() const;
+    bool isPlaying() const;
+
+    void awake() override;
+    void update() override;
+
+private:
+    void apply(float t);
+    std::string current_;
+    AnimationState state_;
+    float elapsed_ = 0;
+    Vec3 baseScale_{1, 1, 1};
+    Vec2 basePosition_{0, 0};
+    bool hasBase_ = false;
+};
+
+}  // namespace engine
