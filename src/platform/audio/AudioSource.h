@@ -10,7 +10,7 @@ public:
     const AudioClip* clip = nullptr;
     float volume = 1.0f;
     bool loop = false;
-    bool mute = false;
+    bool mute = false;  // keeps playing, silently, so unmuting resumes where the clip is
     bool playOnAwake = false;
 
     void play();
@@ -21,11 +21,16 @@ public:
     void setVolume(float v);
 
     void start() override;
+    // Applies a change of `mute` or `volume` made by assignment to the playing clip.
+    void update() override;
     void onDisable() override;
     void onDestroy() override;
 
 private:
+    float audibleVolume() const { return mute ? 0.0f : volume; }
+
     int voice_ = -1;
+    float appliedVolume_ = 0;
 };
 
 }  // namespace engine

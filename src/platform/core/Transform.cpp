@@ -14,8 +14,16 @@ Vec3 rotateZ(Vec3 v, float degrees) {
 }
 }  // namespace
 
+// A half turn about the vertical axis mirrors x (and depth): how a sprite shows its other side.
+float Transform::mirror() const {
+    return std::fabs(std::fmod(std::fabs(euler_.y), 360.0f) - 180.0f) < 0.01f ? -1.0f : 1.0f;
+}
+
 Vec3 Transform::transformPoint(Vec3 local) const {
-    const Vec3 scaled = local * scale_;
+    Vec3 scaled = local * scale_;
+    const float m = mirror();
+    scaled.x *= m;
+    scaled.z *= m;
     const Vec3 inParent = rotateZ(scaled, euler_.z) + localPosition_;
     const GameObject* parent = owner_.parent();
     return parent ? parent->transform().transformPoint(inParent) : inParent;
@@ -26,7 +34,8 @@ Vec3 Transform::inverseTransformPoint(Vec3 world) const {
     const Vec3 inParent = parent ? parent->transform().inverseTransformPoint(world) : world;
     const Vec3 rotated = rotateZ(inParent - localPosition_, -euler_.z);
     auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
-    return {safeDiv(rotated.x, scale_.x), safeDiv(rotated.y, scale_.y), safeDiv(rotated.z, scale_.z)};
+    const float m = mirror();
+    return {safeDiv(rotated.x, scale_.x * m), safeDiv(rotated.y, scale_.y), safeDiv(rotated.z, scale_.z * m)};
 }
 
 Vec3 Transform::position() const {
@@ -45,8 +54,9 @@ float Transform::worldRotationZ() const {
 }
 
 Vec3 Transform::lossyScale() const {
+    const Vec3 own{scale_.x * mirror(), scale_.y, scale_.z};
     const GameObject* parent = owner_.parent();
-    return parent ? parent->transform().lossyScale() * scale_ : scale_;
+    return parent ? parent->transform().lossyScale() * own : own;
 }
 
 }  // namespace engine

@@ -21,6 +21,7 @@ public:
     Vec3 position() const;
     void setPosition(Vec3 world);
     float worldRotationZ() const;
+    // Includes the mirror of a half turn about the vertical axis as a negative x.
     Vec3 lossyScale() const;
     void translate(Vec3 delta) { setPosition(position() + delta); }
 
@@ -31,6 +32,7 @@ public:
     GameObject& gameObject() const { return owner_; }
 
 private:
+    float mirror() const;
     GameObject& owner_;
     Vec3 localPosition_{};
     Vec3 euler_{};

@@ -1,5 +1,7 @@
 #pragma once
 // Polled input state of the current frame, for code that reads keys and touches directly.
+// Every pointer of the one pointer stream is a touch while it is down (the mouse is finger 0).
+// Reads the running engine's state; with no engine, nothing is pressed.
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -20,6 +22,7 @@ public:
     static bool getKey(Key k);      // held
     static bool getKeyUp(Key k);
     static int touchCount();
+    // A default touch when index is out of range.
     static Touch getTouch(int index);
     static const std::vector<Touch>& touches();
     static bool getMouseButton(int button);  // 0: the primary pointer is down

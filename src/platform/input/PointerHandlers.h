@@ -30,4 +30,9 @@ struct IDragHandler { virtual ~IDragHandler() = default; virtual void onDrag(Poi
 struct IEndDragHandler { virtual ~IEndDragHandler() = default; virtual void onEndDrag(PointerEventData&) = 0; };
 struct IDropHandler { virtual ~IDropHandler() = default; virtual void onDrop(PointerEventData&) = 0; };
 
+// The selected object (one per event system) changes when a press lands on another select handler,
+// or on nothing that handles selection.
+struct ISelectHandler { virtual ~ISelectHandler() = default; virtual void onSelect() = 0; };
+struct IDeselectHandler { virtual ~IDeselectHandler() = default; virtual void onDeselect() = 0; };
+
 }  // namespace engine

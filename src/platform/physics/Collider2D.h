@@ -1,6 +1,7 @@
 #pragma once
 // Sensor shapes (every shape in this game is a trigger) attached to an object. With no
 // Rigidbody2D on the object the shape is static; it follows its transform when moved.
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -8,18 +9,19 @@
 
 namespace engine {
 
+class PhysicsWorld;
 class Rigidbody2D;
 
 class Collider2D : public Component {
 public:
-    bool isTrigger = true;
-    Vec2 offset{0, 0};
+    bool isTrigger = true;  // shapes are always sensors: contacts report, they never push
+    Vec2 offset{0, 0};      // in the object's local space: scaled and rotated with it
 
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
 
-    // Whether a world point lies inside the shape.
+    // Whether a world point lies inside the shape (its exact outline, rotation and scale included).
     virtual bool overlapPoint(Vec2 world) const = 0;
     Rigidbody2D* attachedRigidbody() const;
 
@@ -28,9 +30,20 @@ public:
     void* body = nullptr;
 
 protected:
-    friend class Box2DWorld;
-    // Local-space outline (polygon) or circle, used to build the shape.
+    // Local-space outline with the offset applied; a circle gives its centre and a radius > 0.
     virtual void shapePoints(std::vector<Vec2>& out, float& circleRadius) const = 0;
+
+private:
+    friend class Box2DWorld;
+    PhysicsWorld* world_ = nullptr;
+    std::uint32_t serial_ = 0;  // registration order, so pairs are reported in a stable order
+    bool ownsBody_ = false;     // no Rigidbody2D: the shape has a body of its own
+    bool shapeBuilt_ = false;
+    Vec2 syncedPosition_;
+    float syncedRotation_ = 0;
+    std::vector<Vec2> builtPoints_;
+    float builtRadius_ = 0;
+    Vec2 builtScale_;
 };
 
 class BoxCollider2D : public Collider2D {
@@ -44,7 +57,7 @@ protected:
 
 class PolygonCollider2D : public Collider2D {
 public:
-    std::vector<Vec2> points;  // convex, counter-clockwise, local space
+    std::vector<Vec2> points;  // convex, at most 8, local space
     bool overlapPoint(Vec2 world) const override;
 
 protected:
@@ -53,7 +66,7 @@ protected:
 
 class CircleCollider2D : public Collider2D {
 public:
-    float radius = 0.5f;
+    float radius = 0.5f;  // scaled by the larger of the object's x and y scales
     bool overlapPoint(Vec2 world) const override;
 
 protected:

@@ -1,9 +1,13 @@
 #pragma once
 // A moving body. Dynamic with gravity scale 0 by default, so sensors touch static shapes.
+// Its object's transform follows the body after each fixed step; moving the transform directly
+// moves the body at the next step.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
 namespace engine {
+
+class PhysicsWorld;
 
 enum class BodyType { Dynamic, Kinematic, Static };
 
@@ -27,8 +31,14 @@ public:
     void* body = nullptr;  // physics-world bookkeeping
 
 private:
+    friend class Box2DWorld;
     Vec2 velocity_{0, 0};
     float angularVelocity_ = 0;
+    PhysicsWorld* world_ = nullptr;
+    // The object's pose as last written by or read into the body; a difference means the
+    // game moved the transform.
+    Vec2 syncedPosition_;
+    float syncedRotation_ = 0;
 };
 
 }  // namespace engine

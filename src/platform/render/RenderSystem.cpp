@@ -1,6 +1,87 @@
 #include "platform/render/RenderSystem.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/core/SceneManager.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/UiRenderer.h"
+
 namespace engine {
-RenderSystem::RenderSystem(std::string assetDir) : assetDir_(std::move(assetDir)) {}
-void RenderSystem::render(SceneManager&, Renderer&) {}
+
+namespace {
+
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+
+// Back to front: lower sorting order first, then further away (larger z), then creation order.
+std::vector<const SpriteRenderer*> spritesInDrawOrder(SceneManager& scenes) {
+    std::vector<const SpriteRenderer*> sprites;
+    scenes.forEachScene([&](Scene& scene) {
+        for (Component* c : scene.components()) {
+            if (!c->alive() || !c->isActiveAndEnabled()) continue;
+            if (const auto* s = dynamic_cast<const SpriteRenderer*>(c); s && s->sprite.valid()) sprites.push_back(s);
+        }
+    });
+    std::stable_sort(sprites.begin(), sprites.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return a->transform().position().z > b->transform().position().z;
+    });
+    return sprites;
+}
+
+// The sprite turns about its pivot while the renderer turns about the rectangle's centre, so
+// the centre is placed where the turn about the pivot puts it.
+SpriteDraw toScreen(const SpriteRenderer& sprite, const Camera& camera) {
+    const Vec2 size = sprite.worldSize();
+    const Vec2 pivot = sprite.drawnPivot();
+    const Vec3 position = sprite.transform().position();
+    const float angle = sprite.transform().worldRotationZ();
+    const Vec2 offset{(0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y};
+    const float c = std::cos(angle * kDegToRad), s = std::sin(angle * kDegToRad);
+    const Vec3 centre{position.x + offset.x * c - offset.y * s, position.y + offset.x * s + offset.y * c, position.z};
+
+    const Vec2 screen = camera.worldToScreenPoint(centre);
+    const float upp = camera.unitsPerPixel();
+    const float w = size.x / upp, h = size.y / upp;
+    SpriteDraw draw;
+    draw.sprite = sprite.sprite.name;
+    draw.dst = {screen.x - w * 0.5f, screen.y - h * 0.5f, w, h};
+    // Counter-clockwise in the world stays counter-clockwise to the viewer: negative on screen.
+    draw.rotationDegrees = -angle;
+    draw.flipX = sprite.drawnFlipX();
+    draw.flipY = sprite.drawnFlipY();
+    draw.tint = sprite.color;
+    return draw;
+}
+
+bool isOnScreen(const SpriteDraw& draw, Vec2 screen) {
+    const float c = std::abs(std::cos(draw.rotationDegrees * kDegToRad));
+    const float s = std::abs(std::sin(draw.rotationDegrees * kDegToRad));
+    const float halfW = (c * draw.dst.w + s * draw.dst.h) * 0.5f;
+    const float halfH = (s * draw.dst.w + c * draw.dst.h) * 0.5f;
+    const float cx = draw.dst.x + draw.dst.w * 0.5f, cy = draw.dst.y + draw.dst.h * 0.5f;
+    return cx + halfW >= 0 && cx - halfW <= screen.x && cy + halfH >= 0 && cy - halfH <= screen.y;
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem(std::string assetDir) { SpriteLibrary::load(assetDir); }
+
+void RenderSystem::render(SceneManager& scenes, Renderer& renderer) {
+    const Camera* camera = Camera::main();
+    renderer.beginFrame(camera ? camera->backgroundColor : Color::black());
+    if (camera) {
+        const Vec2 screen = renderer.outputSize();
+        for (const SpriteRenderer* sprite : spritesInDrawOrder(scenes)) {
+            const SpriteDraw draw = toScreen(*sprite, *camera);
+            if (draw.dst.w > 0 && draw.dst.h > 0 && isOnScreen(draw, screen)) renderer.drawSprite(draw);
+        }
+    }
+    drawCanvases(scenes, renderer);
+    renderer.endFrame();
+}
+
 }  // namespace engine

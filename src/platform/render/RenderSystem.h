@@ -9,11 +9,9 @@ class Renderer;
 
 class RenderSystem {
 public:
+    // Loads the art manifest of the asset folder, so sprites resolve while scenes are built.
     explicit RenderSystem(std::string assetDir);
     void render(SceneManager& scenes, Renderer& renderer);
-
-private:
-    std::string assetDir_;
 };
 
 }  // namespace engine

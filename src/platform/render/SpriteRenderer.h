@@ -20,6 +20,12 @@ public:
     Vec2 worldSize() const;
     // The drawn rectangle in world space (for hit tests and tests).
     Rect worldBounds() const;
+
+    // A negative scale mirrors like a flip, so both combine into the flip that is drawn.
+    bool drawnFlipX() const;
+    bool drawnFlipY() const;
+    // The pivot after flips: a mirrored sprite mirrors about its object's position.
+    Vec2 drawnPivot() const;
 };
 
 }  // namespace engine

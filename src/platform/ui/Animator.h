@@ -1,7 +1,9 @@
 #pragma once
 // Plays named animation states on a UI object (or a sprite): fades, grows, shrinks, slides.
 // A state is a short tween of alpha, scale or position; play(name, 0, t) starts it at
-// normalised time t.
+// normalised time t. Fades drive the object's CanvasGroup (added when missing); grow and
+// shrink its local scale; slides its anchored position (local position without a
+// RectTransform), from or to the position it had when the animator first played.
 #include <map>
 #include <string>
 
@@ -16,7 +18,7 @@ enum class TweenKind { FadeIn, FadeOut, Grow, Shrink, SlideInLeft, SlideInRight,
 struct AnimationState {
     TweenKind kind = TweenKind::Idle;
     float duration = 0.3f;
-    bool loop = false;
+    bool loop = false;     // Pulse always loops
     float distance = 800;  // slide distance in reference pixels (world units for sprites)
 };
 
@@ -26,6 +28,8 @@ public:
     float speed = 1.0f;
 
     void addState(const std::string& name, AnimationState state) { states[name] = state; }
+    // Applies the state's value at normalizedTime at once; a missing name logs a warning.
+    // One layer only: `layer` is accepted for callers that name it.
     void play(const std::string& stateName, int layer = 0, float normalizedTime = 0.0f);
     const std::string& currentState() const { return current_; }
     float normalizedTime() const;
@@ -35,7 +39,13 @@ public:
     void update() override;
 
 private:
+    void captureBase();
+    bool loops() const;
     void apply(float t);
+    void setScale(float factor);
+    void setOffset(Vec2 offset);
+    void setAlpha(float alpha);
+
     std::string current_;
     AnimationState state_;
     float elapsed_ = 0;

@@ -1,5 +1,6 @@
 #pragma once
-// A clickable control: runs its listeners on click while interactable.
+// A clickable control: runs its listeners on click while interactable. It tints its target
+// graphic (the Graphic on its own object unless set) by state: normal, pressed, disabled.
 #include "platform/core/Event.h"
 #include "platform/input/PointerHandlers.h"
 #include "platform/ui/Graphic.h"
@@ -13,6 +14,7 @@ public:
     Color normalColor = Color::white();
     Color pressedColor{200, 200, 200, 255};
     Color disabledColor{200, 200, 200, 128};
+    Ref<Graphic> targetGraphic;
 
     // Whether a click would run now (interactable, and not in a non-interactable group).
     bool isInteractable() const;
@@ -20,6 +22,8 @@ public:
     void onPointerDown(PointerEventData&) override;
     void onPointerUp(PointerEventData&) override;
     bool pressed() const { return pressed_; }
+
+    void update() override;
 
 private:
     bool pressed_ = false;

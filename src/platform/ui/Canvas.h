@@ -1,9 +1,15 @@
 #pragma once
 // Root of a UI tree. Its reference resolution is scaled to the window (match width or height).
+// The canvas fills the screen; a canvas below another one is a root of its own, drawn and hit
+// by its own sorting order.
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
 namespace engine {
+
+class SceneManager;
 
 class Canvas : public Component {
 public:
@@ -11,10 +17,16 @@ public:
     float matchWidthOrHeight = 0.5f;  // 0 width, 1 height, blended logarithmically
     int sortingOrder = 0;             // higher canvases draw and take hits on top
 
+    // Every canvas has a rectangle, so that children anchor to it.
+    void awake() override;
+
     float scaleFactor() const;  // output pixels per reference pixel
     Vec2 size() const;          // the canvas size in reference pixels for the current screen
     Vec2 screenToCanvas(Vec2 screen) const;
     Vec2 canvasToScreen(Vec2 canvasPoint) const;
+
+    // Active canvases of the loaded scenes in draw order (sorting order, then creation order).
+    static std::vector<Canvas*> drawOrder(SceneManager& scenes);
 };
 
 }  // namespace engine

@@ -11,9 +11,11 @@ class Graphic : public Component {
 public:
     Color color = Color::white();
     bool raycastTarget = true;
+    // Set by the control that owns this graphic (pressed, disabled); multiplies `color`.
+    Color stateTint = Color::white();
 
     RectTransform* rectTransform() const;
-    // Colour after the alpha of enclosing CanvasGroups.
+    // Colour after the control's tint and the alpha of enclosing CanvasGroups.
     Color effectiveColor() const;
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 // Layout rectangle of a UI object, relative to its parent's rectangle (the canvas at the root).
-// Units are canvas reference pixels, y up, like the world.
+// Units are canvas reference pixels, y up, like the world. The object's local scale applies
+// around the pivot, to its rectangle and everything below it (grow and shrink animations
+// shrink the hit area too).
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -25,6 +27,8 @@ public:
     Rect canvasRect() const;
     // The rectangle on screen, output pixels, origin top-left.
     Rect screenRect() const;
+    // Product of the local scales from the canvas down to this object.
+    Vec2 canvasScale() const;
     Canvas* canvas() const;
 };
 

@@ -1,0 +1,16 @@
+#pragma once
+// How this run starts: the first scene, the window or offscreen output, and the screenshot or
+// frame budget that ends it.
+#include <string>
+
+struct LaunchOptions {
+    std::string dataDir;  // empty: the user's data folder
+    std::string scene = "Showcase";
+    std::string language;  // empty: the system's
+    bool offscreen = false;
+    int width = 1280;
+    int height = 720;
+    std::string screenshot;  // empty: play until the window closes
+    double after = 1.0;      // seconds of game time before the screenshot
+    long long frames = 0;    // 0: no limit
+};

@@ -1,0 +1,197 @@
+#pragma once
+// Base of the battle managers: both boards and their cell registries, both sides' units, the
+// game state and the turn, the shot counters, the camera moving between the boards, and the
+// state of card play. Subclasses resolve attacks and decide the end of the match.
+#include <array>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "battle/BattleTypes.h"
+#include "platform/core/Component.h"
+#include "platform/core/OrderedMap.h"
+#include "platform/core/Task.h"
+#include "platform/core/Template.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+class kwCase;
+class kwUnits;
+class CameraShake;
+class cartesManager;
+
+struct GameObjectPtrHash {
+    std::size_t operator()(const engine::GameObject* p) const { return std::hash<const void*>()(p); }
+};
+
+class GamePlateauManager : public engine::Component {
+public:
+    bool isHostLocalPlayer = false;
+    bool onlineGaming = false;
+    bool localMulti = false;
+    engine::Ref<engine::Camera> mainCamera;
+    engine::Ref<CameraShake> cameraShake;
+    bool cardAutoPlayin = false;
+    gameStateEnum gameState = gameStateEnum::Position;
+    playerTurnEnum playerTurn = playerTurnEnum::playerOne;
+    oppoPlayerTypeEnum oppoPlayerType = oppoPlayerTypeEnum::human;
+    int nombreDeCoups = 0;
+    int nombreDeCoupsJoues = 0;
+    bool lastShotIsHit = false;
+    bool lastShotIsDestroyed = false;
+    int nbrDestroyedUnit = 0;
+    int totalP1UnitsLeft = 6;
+    int totalP2UnitsLeft = 6;
+    engine::Ref<engine::Text> gameStateText;
+    engine::Ref<engine::Image> gameStateBg;
+    engine::Ref<engine::GameObject> player1Img, player2Img;
+    std::vector<engine::Sprite> rankList;
+    std::string oppNickName;
+    engine::Ref<engine::GameObject> yourTurn;
+    std::array<engine::Template, 2> BoardTileTemplates;
+    engine::Ref<engine::GameObject> Conteneur1, Conteneur2;
+    bool playWithCards = false;
+    engine::Ref<cartesManager> cartesManager_;
+    engine::Ref<engine::GameObject> btCarteJ1;
+    engine::Ref<engine::Image> btCarteJ1Image;
+    engine::Sprite btCarteStaticImage;
+    engine::Ref<engine::GameObject> btCarteJ2;
+    engine::Ref<engine::Image> btCarteJ2Image;
+    engine::Ref<engine::Text> cardsLeftText;
+    int currentCardsLeft = 0;
+    std::optional<int> currentCardsUsed;
+    int playedCardId = 0;
+    engine::Ref<engine::GameObject> limitBoundaries_j1, limitBoundaries_j2;
+    int nbrCases = 9;
+    int tileChoice = 2;
+    float YstartPosH = 4.5f;
+    float step = 0.5f;
+    engine::Ref<engine::GameObject> depart_j1, depart_j2;
+    std::vector<engine::Ref<engine::GameObject>> gameUnitsList;
+    std::vector<engine::Ref<engine::GameObject>> AiGameUnitsList;
+    engine::Ref<engine::GameObject> radar, uneCase, deuxCases1, deuxCases2, troisCases1, troisCases2, cinqCases;
+    engine::Ref<engine::GameObject> radarJ1, uneCaseJ1, deuxCases1J1, deuxCases2J1, troisCases1J1, troisCases2J1,
+        cinqCasesJ1;
+    std::string dicoUnits, dicoCells, dicoOrientation;
+    std::vector<std::string> plateauTiles;
+    std::unordered_map<std::string, int> plateauTilesKeys;
+    engine::OrderedMap<std::string, engine::Ref<kwCase>> cellsListJ1;
+    engine::OrderedMap<std::string, engine::Ref<kwCase>> cellsListJ2;
+    // The parking slots (cells with standCase set, off the boards), registered by their own start
+    // hook, so that the home cells of the units resolve like board cells.
+    engine::OrderedMap<std::string, engine::Ref<kwCase>> parkingCells;
+    engine::OrderedMap<std::string, std::string> UnitsInCell;
+    engine::OrderedMap<std::string, bool> UnitsOrientation;
+    engine::Ref<engine::GameObject> boutonSave, boutonRecup, boutonStart, boutonRetour;
+    engine::Ref<engine::GameObject> isTile;
+    std::string CaseAttaquee;
+    bool CaseUnitHit = false;
+    engine::Template obus, explosion_land, BigExplosion_land, explosion_smoke, smokeHit, target;
+    engine::OrderedMap<engine::GameObject*, engine::Ref<engine::GameObject>, GameObjectPtrHash> targetHit;
+    engine::Sprite caseBlastMark, caseBlastMarkHit;
+    std::string AttackReceivedTile;
+    bool treatingAttack = false;
+    bool peutJouerCarte = false;
+    float smoothTime = 0.08f;
+    engine::Vec3 velocity{0, 0, 0};
+    engine::Vec3 targetPosition{0, 0, -10};
+    bool camPositionMoved = false;
+    bool camMoving = false;
+    int movingCamIncremt = 0;
+    // State of the card being played.
+    std::vector<std::string> caseStr;
+    std::vector<int> randUnitSelect;
+    engine::Vec2 playedCardPos{0, 0};
+    engine::Ref<engine::GameObject> playedCardGO;
+    engine::Ref<engine::GameObject> cardTile;
+    bool shellFire = false;
+    int P1oppoDefenseCard = 0;
+    int P2oppoDefenseCard = 0;
+    engine::Ref<engine::GameObject> card3, card5, card6, card7, card8, card9, card12, card13;
+    engine::Sprite uncoveredTile, uncoveredTileHit;
+    std::array<int, 3> netPrebakedRand{0, 0, 0};
+
+    // Operations the subclasses give a body.
+    virtual void oppHasLeft() {}
+    virtual void actionToCall() {}
+    virtual void AttackCase(engine::GameObject& tile) { (void)tile; }
+    virtual void internAttackCase(engine::GameObject& tile) { (void)tile; }
+    virtual void checkUnitState() {}
+
+    // Boards, turns and camera.
+    void Plateaux(engine::GameObject& Conteneur);
+    engine::Task changeTurn();
+    void openYourTurnDialog();
+    void closeYourTurnDialog();
+    void moveCam();
+    void moveCamera();
+    engine::Task stopCam();
+    void stopHomeMusic();
+    void UpdateUnitsInCell(const std::string& CellName, const std::string& UnitName, bool isLeftOriented);
+
+    // Units.
+    void enableColliders();
+    void deactivateAIUnits();
+    engine::Task showDestroyedUnit(engine::Ref<engine::GameObject> Unit);
+
+    // Placement and saved layouts.
+    void savePositions();
+    void recupPos();
+    bool setTilesWithRealUnitInfo();
+    void checkIfTileOccupied();
+
+    // Shot bookkeeping and effects.
+    void showTarget(engine::GameObject& tile);
+    void ReleaseTile(engine::GameObject& tile);
+    void ReleaseInofenssiveCardTile();
+    void exploseAndBlastMark();
+    void BigExplosion(engine::GameObject& tile);
+
+    // Card play (bodies arrive with the cards).
+    void boutonsCarteCtrl(bool on);
+    void getCardsLeft();
+    void afficheCarteJ1(int cardId);
+    void afficheCarteJ2(int cardId);
+    void disableInGameCard(int cardId);
+    void RemoveCard(int cardId);
+    void playedCardById(engine::GameObject& tile, int cardId);
+    void playCardJ2(int cardId);
+    void uncoverUnitsInTiles();
+    void dropBomb();
+    void cardAttackCase(engine::GameObject& tile);
+    struct DefenseResponse {
+        engine::Ref<engine::GameObject> tile;
+        int cardId = -1;
+        bool goOn = true;
+    };
+    DefenseResponse reponseDefense(int defenseCard, engine::GameObject& tile, int cardId, int index);
+    int activeDefenseCard = -1;  // the defence armed against the side in turn; -1 for none
+
+    // Looks a cell up on either board or among the parking slots by name; null when no such cell.
+    kwCase* findCell(const std::string& name) const;
+    // The unit of either side by object name, among the units still in play; null when absent.
+    kwUnits* findUnit(const std::string& name) const;
+    // Frees every board cell held by the named unit.
+    void releaseCellsOf(const std::string& unitName);
+
+protected:
+    // Binds the operations called by name; subclasses call it from their own.
+    void awake() override;
+    bool checkUnitPosition();
+
+private:
+    engine::Task blinkSaveButton();
+    engine::Task restoreLayout();
+    engine::Task restoredUnitSettles(engine::Ref<kwUnits> unit, int k, int total);
+    // The player-one unit a saved entry names, when the entry can be restored beside those taken.
+    kwUnits* restorableUnit(const std::string& unitName, const std::string& cellName, bool left,
+                            const std::vector<engine::Ref<kwUnits>>& restored, std::vector<std::string>& claimed);
+    void restoreUnit(kwUnits& unit, const std::string& cellName, bool left);
+    void releaseAttack();
+    engine::Ref<engine::GameObject> statusIcon(const std::string& unitName) const;
+    engine::Coroutine blink_;
+    engine::Coroutine restore_;
+};

@@ -1,0 +1,358 @@
+#include "battle/plateau.h"
+
+#include <algorithm>
+
+#include <spdlog/spdlog.h>
+
+#include "battle/IaPlayer.h"
+#include "battle/PersistentManagerScript.h"
+#include "battle/SceneRefs.h"
+#include "battle/kwCase.h"
+#include "battle/kwUnits.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/core/Singleton.h"
+#include "platform/locale/Localization.h"
+#include "platform/prefs/PreferencesStore.h"
+#include "progression/scoreManager.h"
+#include "ui/dialogs/DialogIAplacing.h"
+#include "ui/dialogs/DialogPostion.h"
+#include "ui/dialogs/DialogQuitGame.h"
+#include "ui/dialogs/DialogRetour.h"
+#include "ui/dialogs/DialogWinLose.h"
+#include "ui/sound/soundManager.h"
+#include "ui/tutorial.h"
+
+namespace {
+
+constexpr engine::Color kPlayerOneBanner{0, 118, 255, 255};
+constexpr engine::Color kPlayerTwoBanner{255, 40, 40, 255};
+
+engine::PreferencesStore& prefs() { return engine::Engine::current().prefs(); }
+std::string phrase(const std::string& name) { return engine::Engine::current().locale().get(name); }
+
+void showUnlessVisible(Dialog* dialog) {
+    if (dialog && !dialog->isVisible()) dialog->Show();
+}
+
+int destroyedCount(const std::vector<engine::Ref<engine::GameObject>>& units) {
+    return static_cast<int>(std::count_if(units.begin(), units.end(), [](const engine::Ref<engine::GameObject>& o) {
+        const kwUnits* u = o ? o->getComponent<kwUnits>() : nullptr;
+        return u && u->IsDestroyed;
+    }));
+}
+
+// Destroys the named unit and takes it out of its list.
+void removeUnit(std::vector<engine::Ref<engine::GameObject>>& units, const std::string& name) {
+    auto it = std::find_if(units.begin(), units.end(), [&name](const auto& o) { return o && o->name() == name; });
+    if (it == units.end()) return;
+    engine::destroy(**it);
+    units.erase(it);
+}
+
+void destroyObject(const engine::Ref<engine::GameObject>& object) {
+    if (object) engine::destroy(*object);
+}
+
+}  // namespace
+
+void plateau::awake() {
+    GamePlateauManager::awake();
+    bindInvokable("AIPlacementUnits", &plateau::AIPlacementUnits);
+    onlineGaming = false;
+    localMulti = false;
+    engine::registerNewest(Instance, *this);
+    mainCamera = engine::Camera::main();
+    playedCardId = -1;
+    cardAutoPlayin = false;
+}
+
+void plateau::start() {
+    stopHomeMusic();
+    if (!mainCamera) mainCamera = engine::Camera::main();
+    nombreDeCoupsJoues = 0;
+    nbrDestroyedUnit = 0;
+    gameState = gameStateEnum::Position;
+    playerTurn = playerTurnEnum::playerOne;
+    oppoPlayerType = oppoPlayerTypeEnum::machine;
+    nombreDeCoups = 1;
+    lastShotIsHit = false;
+    if (Conteneur1) Plateaux(*Conteneur1);
+    if (Conteneur2) Plateaux(*Conteneur2);
+    if (gameStateText) gameStateText->text = phrase("placeUnits");
+    dicoUnits = prefs().getString("dicoUnits", "");
+    dicoCells = prefs().getString("dicoCells", "");
+    dicoOrientation = prefs().getString("dicoOrientation", "");
+    const PersistentManagerScript& record = PersistentManagerScript::get();
+    if (record.IA_Level <= 1) removeOneCellUnits();
+    if (record.playWithCards) {
+        playWithCards = true;
+        currentCardsLeft = prefs().getInt("rkcoef", 0);
+        getCardsLeft();
+    }
+    showInsignia(record.IA_Level);
+    prefs().setInt("kwHQbEG", 0);
+    prefs().save();
+}
+
+void plateau::removeOneCellUnits() {
+    removeUnit(gameUnitsList, "VBL_1d");
+    destroyObject(uneCase);
+    removeUnit(AiGameUnitsList, "VBL_2d");
+    destroyObject(uneCaseJ1);
+    totalP1UnitsLeft = static_cast<int>(AiGameUnitsList.size());
+    totalP2UnitsLeft = static_cast<int>(gameUnitsList.size());
+}
+
+void plateau::showInsignia(int level) {
+    auto showRank = [this](const engine::Ref<engine::GameObject>& image, int index) {
+        if (index >= 0 && index < static_cast<int>(rankList.size()))
+            sceneRefs::showSprite(image, rankList[static_cast<std::size_t>(index)]);
+    };
+    showRank(player1Img, prefs().getInt("rkcoef", 0));
+    showRank(player2Img, level == 0 ? 0 : 2 * level + 1);
+}
+
+void plateau::update() {
+    if (totalP1UnitsLeft <= 0 || totalP2UnitsLeft <= 0) {
+        gameState = gameStateEnum::GameOver;
+        return;
+    }
+    if (gameState != gameStateEnum::Playing) return;
+    showTurn();
+    const bool shotsLeft = nombreDeCoupsJoues < nombreDeCoups;
+    if (!shotsLeft)
+        startCoroutine(changeTurn());
+    else if (playerTurn == playerTurnEnum::playerTwo && IaPlayer::Instance)
+        IaPlayer::Instance->playTurn();
+}
+
+void plateau::showTurn() {
+    const bool mine = playerTurn == playerTurnEnum::playerOne;
+    if (gameStateText) gameStateText->text = mine ? prefs().getString("kWUserNkName", "") : phrase("player2turn");
+    if (gameStateBg) gameStateBg->color = mine ? kPlayerOneBanner : kPlayerTwoBanner;
+    sceneRefs::setShown(player1Img, mine);
+    sceneRefs::setShown(radar, mine);
+    sceneRefs::setShown(player2Img, !mine);
+    sceneRefs::setShown(radarJ1, !mine);
+}
+
+void plateau::demarrer() {
+    if (gameState != gameStateEnum::Position) return;
+    if (checkUnitPosition() || !setTilesWithRealUnitInfo()) {
+        showUnlessVisible(DialogPostion::Instance.get());
+        return;
+    }
+    if (tutorial::Instance) tutorial::Instance->hideTuto();
+    AIPlacementUnits();
+    sceneRefs::setShown(boutonStart, false);
+    sceneRefs::setShown(boutonSave, false);
+    sceneRefs::setShown(boutonRecup, false);
+    prefs().setInt("kwHQbEG", 1);
+    prefs().setInt("kwHQbEGLvl", PersistentManagerScript::get().IA_Level);
+    prefs().save();
+}
+
+void plateau::AIPlacementUnits() {
+    showUnlessVisible(DialogIAplacing::Instance.get());
+    for (const auto& object : AiGameUnitsList) {
+        kwUnits* unit = object ? object->getComponent<kwUnits>() : nullptr;
+        if (!unit || unit->positioned) continue;
+        // Anchors in rows and columns 1 to 8: the footprints reach the last row and column.
+        const int row = engine::Random::range(1, nbrCases);
+        const int col = engine::Random::range(1, nbrCases);
+        const std::string cellName = "K" + std::to_string(row) + "Q" + std::to_string(col);
+        unit->standOn(cellName);
+        unit->isLeftOriented = engine::Random::value() > 0.5f;
+        unit->unitCasePostion = cellName;
+        unit->applyShadowDepth();
+    }
+    startCoroutine(checkIsIAPositioned());
+}
+
+engine::Task plateau::checkIsIAPositioned() {
+    co_await engine::wait(0.2);
+    const bool allPlaced = std::all_of(AiGameUnitsList.begin(), AiGameUnitsList.end(), [](const engine::Ref<engine::GameObject>& o) {
+        const kwUnits* u = o ? o->getComponent<kwUnits>() : nullptr;
+        return !u || u->positioned;
+    });
+    if (!allPlaced) {
+        invoke("AIPlacementUnits", 0.5);
+        co_return;
+    }
+    deactivateAIUnits();
+    if (DialogIAplacing::Instance) DialogIAplacing::Instance->Close();
+    moveCam();
+    gameState = gameStateEnum::Playing;
+    if (playWithCards) sceneRefs::setShown(btCarteJ1, true);
+}
+
+void plateau::AttackCase(engine::GameObject& tile) {
+    const int id = playedCardId;
+    if (!CaseAttaquee.empty() && !cardAutoPlayin) return;  // an attack is still in progress
+    if (gameState == gameStateEnum::GameOver || !tile.getComponent<kwCase>()) return;
+    boutonsCarteCtrl(false);
+    gameState = gameStateEnum::Waiting;
+    armDefenceCards(id);
+    engine::GameObject* aimed = &tile;
+    if (activeDefenseCard >= 0 && !tile.getComponent<kwCase>()->Attacked) {
+        const DefenseResponse response = reponseDefense(activeDefenseCard, tile, id, 0);
+        if (response.tile && response.tile->getComponent<kwCase>()) aimed = response.tile.get();
+        playedCardId = response.cardId;
+        if (!response.goOn) {
+            spendShot();
+            return;
+        }
+    }
+    if (playedCardId >= 0) {
+        playCard(*aimed);
+        return;
+    }
+    firePlainShot(*aimed, *aimed->getComponent<kwCase>());
+    checkUnitState();
+}
+
+void plateau::armDefenceCards(int cardId) {
+    if (P1oppoDefenseCard > 0 && playerTurn == playerTurnEnum::playerTwo) {
+        sceneRefs::setShown(btCarteJ1, true);
+        afficheCarteJ1(P1oppoDefenseCard);
+        activeDefenseCard = P1oppoDefenseCard;
+        P1oppoDefenseCard = -1;
+    }
+    if (P2oppoDefenseCard > 0 && playerTurn == playerTurnEnum::playerOne) {
+        sceneRefs::setShown(btCarteJ2, true);
+        afficheCarteJ2(P2oppoDefenseCard);
+        disableInGameCard(cardId);
+        RemoveCard(P2oppoDefenseCard);
+        activeDefenseCard = P2oppoDefenseCard;
+        P2oppoDefenseCard = -1;
+    }
+}
+
+void plateau::spendShot() {
+    nombreDeCoupsJoues += 1;
+    lastShotIsHit = false;
+    lastShotIsDestroyed = false;
+    checkUnitState();
+    CaseAttaquee.clear();
+}
+
+void plateau::playCard(engine::GameObject& tile) {
+    if (playerTurn == playerTurnEnum::playerOne) {
+        disableInGameCard(playedCardId);
+        RemoveCard(playedCardId);
+    }
+    playedCardById(tile, playedCardId);
+}
+
+void plateau::firePlainShot(engine::GameObject& tile, kwCase& cell) {
+    isTile = tile;
+    CaseAttaquee = tile.name();
+    showTarget(tile);
+    if (cell.Attacked) {
+        ReleaseTile(tile);  // a void shot: it counts nothing and the side fires again
+        return;
+    }
+    cell.Attacked = true;
+    if (soundManager::Instance) soundManager::Instance->playFXSound(soundManager::Instance->expfire);
+    if (cell.Occupied) {
+        hitUnit(cell);
+    } else {
+        lastShotIsDestroyed = false;
+        if (playerTurn == playerTurnEnum::playerTwo) lastShotIsHit = false;
+        nombreDeCoupsJoues += 1;
+    }
+    launchShell(tile);
+}
+
+void plateau::hitUnit(kwCase& cell) {
+    CaseUnitHit = true;
+    kwUnits* unit = findUnit(cell.OccupiedBy);
+    if (!unit) return;
+    lastShotIsDestroyed = false;
+    const bool computerFires = playerTurn == playerTurnEnum::playerTwo;
+    if (computerFires && oppoPlayerType == oppoPlayerTypeEnum::machine) {
+        lastShotIsHit = true;
+        tellComputerOfHit(*unit);
+    }
+    unit->nombreDeCasesHit += 1;  // a hit earns another shot: nothing is counted
+    if (unit->IsDestroyed || unit->nombreDeCasesHit < unit->nombreDeCasesOcupees) return;
+    unit->IsDestroyed = true;
+    lastShotIsDestroyed = true;
+    if (computerFires) {
+        if (IaPlayer::Instance) IaPlayer::Instance->resetDestroyedUnits(*unit);
+        totalP2UnitsLeft -= 1;
+    } else {
+        nbrDestroyedUnit += 1;
+        totalP1UnitsLeft -= 1;
+    }
+    startCoroutine(showDestroyedUnit(unit->gameObject()));
+    checkUnitState();
+}
+
+void plateau::tellComputerOfHit(kwUnits& unit) {
+    IaPlayer* computer = IaPlayer::Instance.get();
+    if (!computer) return;
+    computer->unitHit = unit;
+    computer->IaLastHitList.set(&unit, engine::Ref<kwUnits>(unit));
+    const auto index = plateauTilesKeys.find(CaseAttaquee);
+    if (index != plateauTilesKeys.end()) computer->lastShotHitInt = index->second;
+}
+
+void plateau::launchShell(engine::GameObject& tile) {
+    // Without a shell nothing would land to release the cell.
+    if (!obus) {
+        ReleaseTile(tile);
+        return;
+    }
+    const engine::Ref<engine::GameObject>& launchPoint = camPositionMoved ? depart_j1 : depart_j2;
+    engine::GameObject& shell = obus.instantiate(launchPoint.get());
+    shell.transform().setLocalPosition({0, 0, -7});
+}
+
+void plateau::internAttackCase(engine::GameObject& tile) { AttackCase(tile); }
+
+void plateau::checkUnitState() {
+    gameState = gameStateEnum::Waiting;
+    const bool playerOneLost = destroyedCount(gameUnitsList) >= static_cast<int>(gameUnitsList.size());
+    const bool playerTwoLost = destroyedCount(AiGameUnitsList) >= static_cast<int>(AiGameUnitsList.size());
+    if (!playerOneLost && !playerTwoLost) {
+        gameState = gameStateEnum::Playing;
+        return;
+    }
+    gameState = gameStateEnum::GameOver;
+    if (playerOneLost) endMatch("oppoPlayer", "playerLoses", false);
+    if (playerTwoLost) endMatch("Player1", "playerWins", true);
+    prefs().setInt("kwHQbEG", 0);
+    prefs().save();
+}
+
+void plateau::endMatch(const std::string& winner, const std::string& phraseName, bool won) {
+    prefs().setString("lastWinner", winner);
+    if (DialogWinLose::Instance && DialogWinLose::Instance->winLoseText)
+        DialogWinLose::Instance->winLoseText->text = phrase(phraseName);
+    startCoroutine(showDialog());
+    if (scoreManager::Instance) scoreManager::Instance->winLose(won, nbrDestroyedUnit, "IA", localMulti);
+}
+
+engine::Task plateau::showDialog() {
+    sceneRefs::setShown(boutonRetour, false);
+    co_await engine::wait(2.5);
+    if (DialogWinLose::Instance) DialogWinLose::Instance->Show();
+}
+
+void plateau::retrouMenu() {
+    if (prefs().getInt("kwHQbEG", 0) == 0) {
+        exitGame();
+        return;
+    }
+    if (DialogQuitGame::Instance) DialogQuitGame::Instance->Show();
+    const int amount =
+        scoreManager::Instance ? scoreManager::Instance->loseAmount("IA", PersistentManagerScript::get().IA_Level) : 0;
+    if (xpLoseAmount) xpLoseAmount->text = std::to_string(amount);
+}
+
+void plateau::exitGame() {
+    if (DialogRetour::Instance) DialogRetour::Instance->Show();
+    engine::Engine::current().scenes().loadScene("MainMenu");
+}

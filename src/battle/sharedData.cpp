@@ -1,0 +1,8 @@
+#include "battle/sharedData.h"
+
+#include "battle/GamePlateauManager.h"
+#include "platform/core/Singleton.h"
+
+void sharedData::awake() { engine::registerNewest(Instance, *this); }
+
+GamePlateauManager* sharedData::manager() { return Instance ? Instance->gameManager.get() : nullptr; }

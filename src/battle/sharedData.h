@@ -1,0 +1,17 @@
+#pragma once
+// Per-scene link from cells and units to the scene's battle manager.
+#include "platform/core/Component.h"
+
+class GamePlateauManager;
+
+class sharedData : public engine::Component {
+public:
+    static inline engine::Ref<sharedData> Instance;
+    // The cell that a card's flying object aims at.
+    static inline engine::Ref<engine::GameObject> cardTile;
+
+    engine::Ref<GamePlateauManager> gameManager;
+
+    void awake() override;
+    static GamePlateauManager* manager();
+};

@@ -1,0 +1,54 @@
+#include "platform/input/WorldRaycaster.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace engine {
+
+namespace {
+
+int sortingOrderOf(const GameObject& o) {
+    const auto* sprite = o.getComponent<SpriteRenderer>();
+    return sprite ? sprite->sortingOrder : 0;
+}
+
+// Position in its scene's creation order; objects of the active scene count after persistent ones.
+long creationRank(const GameObject& o) {
+    const auto& objects = o.scene().objects();
+    auto it = std::find_if(objects.begin(), objects.end(), [&o](const auto& p) { return p.get() == &o; });
+    const long index = static_cast<long>(it - objects.begin());
+    return &o.scene() == &Engine::current().scenes().activeScene() ? index + (1L << 30) : index;
+}
+
+bool drawnAbove(const GameObject& a, const GameObject& b) {
+    const int orderA = sortingOrderOf(a), orderB = sortingOrderOf(b);
+    if (orderA != orderB) return orderA > orderB;
+    const float zA = a.transform().position().z, zB = b.transform().position().z;
+    if (zA != zB) return zA < zB;
+    return creationRank(a) > creationRank(b);
+}
+
+}  // namespace
+
+GameObject* WorldRaycaster::raycast(Vec2 screen) {
+    const Camera* camera = Camera::main();
+    if (!camera) return nullptr;
+    std::vector<Collider2D*> hits;
+    Engine::current().scenes().activeScene().physics().overlapPointAll(camera->screenToWorldPoint(screen).xy(), hits);
+    GameObject* best = nullptr;
+    for (Collider2D* c : hits) {
+        if (!c->isActiveAndEnabled()) continue;
+        GameObject& o = c->gameObject();
+        if (!best || (&o != best && drawnAbove(o, *best))) best = &o;
+    }
+    return best;
+}
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+#pragma once
+// Conversions between engine values and Box2D's (radians, b2Vec2).
+#include <box2d/b2_math.h>
+
+#include "platform/core/Math.h"
+
+namespace engine {
+
+inline constexpr float kRadiansPerDegree = 3.14159265358979f / 180.0f;
+
+inline b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
+inline Vec2 fromB2(b2Vec2 v) { return {v.x, v.y}; }
+
+}  // namespace engine

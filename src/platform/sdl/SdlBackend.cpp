@@ -1,0 +1,83 @@
+#include "platform/sdl/SdlBackend.h"
+
+#include <stdexcept>
+
+#include <SDL.h>
+#include <spdlog/spdlog.h>
+
+#include "platform/ui/InputField.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kDefaultDpi = 160.0f;
+
+WindowPtr createWindow(const SdlBackendOptions& o) {
+    const Uint32 flags = o.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    WindowPtr window(SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                                      flags));
+    if (!window) throw std::runtime_error(std::string("SDL couldn't open a window: ") + SDL_GetError());
+    return window;
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend(SdlBackendOptions options)
+    : options_(std::move(options)),
+      library_(options_.offscreen),
+      window_(createWindow(options_)),
+      renderer_(std::make_unique<SdlRenderer>(*window_, options_.offscreen)),
+      audio_(std::make_unique<SdlAudioDevice>()),
+      clockStart_(SDL_GetPerformanceCounter()) {
+    const Vec2 size = screenSize();
+    spdlog::info("SDL {} video, output {}x{} pixels", SDL_GetCurrentVideoDriver(), size.x, size.y);
+}
+
+SdlBackend::~SdlBackend() = default;
+
+double SdlBackend::clockSeconds() {
+    return static_cast<double>(SDL_GetPerformanceCounter() - clockStart_) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+Vec2 SdlBackend::pixelsPerPoint() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_.get(), &w, &h);
+    const Vec2 pixels = screenSize();
+    return {w > 0 ? pixels.x / static_cast<float>(w) : 1.0f, h > 0 ? pixels.y / static_cast<float>(h) : 1.0f};
+}
+
+float SdlBackend::screenDpi() const {
+    float dpi = 0;
+    if (options_.offscreen || SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_.get()), &dpi, nullptr, nullptr) != 0 ||
+        dpi <= 0)
+        return kDefaultDpi;
+    return dpi * pixelsPerPoint().x;
+}
+
+void SdlBackend::pollEvents(std::vector<PointerInput>& pointers, std::vector<KeyInput>& keys, bool& quit) {
+    followTextFocus();
+    translator_.setScale(pixelsPerPoint(), screenSize());
+    std::vector<TextEdit> edits;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) translator_.translate(event, {pointers, keys, edits, quit});
+    for (const TextEdit& edit : edits) {
+        if (edit.backspace)
+            InputField::backspace();
+        else
+            InputField::typeText(edit.typed);
+    }
+}
+
+// The on-screen keyboard shows while a field is focused.
+void SdlBackend::followTextFocus() {
+    const bool wanted = InputField::focused() != nullptr;
+    if (wanted == (SDL_IsTextInputActive() == SDL_TRUE)) return;
+    if (wanted)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
+
+}  // namespace engine

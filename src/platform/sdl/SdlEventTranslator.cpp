@@ -1,0 +1,92 @@
+#include "platform/sdl/SdlEventTranslator.h"
+
+#include <SDL.h>
+
+namespace engine {
+
+void SdlEventTranslator::setScale(Vec2 pixelsPerPoint, Vec2 outputSize) {
+    pixelsPerPoint_ = pixelsPerPoint;
+    outputSize_ = outputSize;
+}
+
+void SdlEventTranslator::translate(const SDL_Event& event, TranslatedInput out) {
+    switch (event.type) {
+        case SDL_QUIT: out.quit = true; break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: mouseButton(event, out); break;
+        case SDL_MOUSEMOTION: mouseMotion(event, out); break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: finger(event, out); break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: key(event, out); break;
+        case SDL_TEXTINPUT: out.edits.push_back({event.text.text, false}); break;
+        default: break;
+    }
+}
+
+void SdlEventTranslator::mouseButton(const SDL_Event& event, TranslatedInput& out) {
+    const SDL_MouseButtonEvent& b = event.button;
+    if (b.which == SDL_TOUCH_MOUSEID || b.button != SDL_BUTTON_LEFT) return;
+    const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+    if (down == mouseDown_) return;
+    mouseDown_ = down;
+    const Vec2 at{static_cast<float>(b.x) * pixelsPerPoint_.x, static_cast<float>(b.y) * pixelsPerPoint_.y};
+    out.pointers.push_back({0, down ? PointerPhase::Began : PointerPhase::Ended, at});
+}
+
+// Only a held button moves the pointer: like a finger, the mouse has no hover.
+void SdlEventTranslator::mouseMotion(const SDL_Event& event, TranslatedInput& out) const {
+    const SDL_MouseMotionEvent& m = event.motion;
+    if (m.which == SDL_TOUCH_MOUSEID || !mouseDown_) return;
+    const Vec2 at{static_cast<float>(m.x) * pixelsPerPoint_.x, static_cast<float>(m.y) * pixelsPerPoint_.y};
+    out.pointers.push_back({0, PointerPhase::Moved, at});
+}
+
+void SdlEventTranslator::finger(const SDL_Event& event, TranslatedInput& out) {
+    const SDL_TouchFingerEvent& f = event.tfinger;
+    if (f.touchId == SDL_MOUSE_TOUCHID) return;
+    const int id = fingerSlot(f.fingerId, event.type == SDL_FINGERDOWN);
+    if (id < 0) return;
+    PointerPhase phase = PointerPhase::Moved;
+    if (event.type == SDL_FINGERDOWN) phase = PointerPhase::Began;
+    if (event.type == SDL_FINGERUP) {
+        phase = PointerPhase::Ended;
+        fingers_[static_cast<std::size_t>(id)].reset();
+    }
+    out.pointers.push_back({id, phase, {f.x * outputSize_.x, f.y * outputSize_.y}});
+}
+
+int SdlEventTranslator::fingerSlot(std::int64_t sdlFinger, bool claim) {
+    for (int i = 0; i < kMaxFingers; ++i)
+        if (fingers_[static_cast<std::size_t>(i)] == sdlFinger) return i;
+    if (!claim) return -1;
+    for (int i = 0; i < kMaxFingers; ++i) {
+        auto& slot = fingers_[static_cast<std::size_t>(i)];
+        if (!slot) {
+            slot = sdlFinger;
+            return i;
+        }
+    }
+    return -1;
+}
+
+void SdlEventTranslator::key(const SDL_Event& event, TranslatedInput& out) {
+    const SDL_KeyboardEvent& k = event.key;
+    const bool down = event.type == SDL_KEYDOWN;
+    if (k.keysym.sym == SDLK_BACKSPACE) {
+        if (down) out.edits.push_back({"", true});
+        return;
+    }
+    if (k.repeat) return;
+    switch (k.keysym.sym) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: out.keys.push_back({Key::Back, down}); break;
+        case SDLK_SPACE: out.keys.push_back({Key::Space, down}); break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: out.keys.push_back({Key::Return, down}); break;
+        default: break;
+    }
+}
+
+}  // namespace engine

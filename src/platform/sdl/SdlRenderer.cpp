@@ -1,0 +1,203 @@
+#include "platform/sdl/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <spdlog/spdlog.h>
+
+#include "platform/render/FillShape.h"
+#include "platform/sdl/SvgTextureCache.h"
+#include "platform/sdl/TextTextureCache.h"
+
+namespace engine {
+
+namespace {
+
+constexpr Color kMissingArt{255, 0, 255, 255};
+
+RendererPtr createRenderer(SDL_Window& window, bool offscreen) {
+    const Uint32 flags = offscreen ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
+    RendererPtr renderer(SDL_CreateRenderer(&window, -1, flags));
+    if (!renderer && !offscreen) renderer.reset(SDL_CreateRenderer(&window, -1, SDL_RENDERER_SOFTWARE));
+    if (!renderer) throw std::runtime_error(std::string("no renderer for the window: ") + SDL_GetError());
+    return renderer;
+}
+
+// Plain rectangles and missing art are this pixel, tinted.
+TexturePtr whitePixel(SDL_Renderer& renderer) {
+    TexturePtr texture(SDL_CreateTexture(&renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1));
+    if (!texture) throw std::runtime_error(std::string("no texture: ") + SDL_GetError());
+    const Uint32 white = 0xffffffffu;
+    SDL_UpdateTexture(texture.get(), nullptr, &white, sizeof white);
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
+void tintTexture(SDL_Texture& texture, Color tint) {
+    SDL_SetTextureColorMod(&texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(&texture, tint.a);
+}
+
+// Whole texels from `from` (0..1) over `size`: at least one, never past the texture's end.
+std::pair<int, int> texelSpan(float from, float size, int texels) {
+    const int start = std::clamp(static_cast<int>(std::lround(from * texels)), 0, texels - 1);
+    const int end = std::clamp(static_cast<int>(std::lround((from + size) * texels)), start + 1, texels);
+    return {start, end - start};
+}
+
+SDL_RendererFlip flipOf(const SpriteDraw& draw) {
+    return static_cast<SDL_RendererFlip>((draw.flipX ? SDL_FLIP_HORIZONTAL : 0) | (draw.flipY ? SDL_FLIP_VERTICAL : 0));
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Window& window, bool offscreen)
+    : renderer_(createRenderer(window, offscreen)),
+      white_(whitePixel(*renderer_)),
+      art_(std::make_unique<SvgTextureCache>(*renderer_)),
+      text_(std::make_unique<TextTextureCache>(*renderer_)),
+      offscreen_(offscreen) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) spdlog::info("Rendering with SDL's {} renderer", info.name);
+}
+
+SdlRenderer::~SdlRenderer() = default;
+
+int SdlRenderer::svgRasterisations() const { return art_->rasterisations(); }
+
+Vec2 SdlRenderer::outputSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlRenderer::beginFrame(Color clear) {
+    SDL_SetRenderDrawColor(renderer_.get(), clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_.get());
+}
+
+void SdlRenderer::drawSprite(const SpriteDraw& draw) {
+    if (draw.dst.w <= 0 || draw.dst.h <= 0 || draw.tint.a == 0) return;
+    if (draw.fill != FillMethod::None && draw.fillAmount <= 0) return;
+    Color tint = draw.tint;
+    SDL_Texture* texture = pictureOf(draw, tint);
+    switch (draw.fill) {
+        case FillMethod::None:
+            tintTexture(*texture, tint);
+            copyRegion(*texture, {0, 0, 1, 1}, draw);
+            break;
+        case FillMethod::Horizontal:
+        case FillMethod::Vertical:
+            tintTexture(*texture, tint);
+            copyRegion(*texture, linearFillRect(draw.fill, draw.fillAmount, draw.fillOrigin), draw);
+            break;
+        default:
+            drawFan(*texture, radialFillFan(draw.fill, draw.fillAmount, draw.fillOrigin, draw.fillClockwise), draw, tint);
+            break;
+    }
+}
+
+SDL_Texture* SdlRenderer::pictureOf(const SpriteDraw& draw, Color& tint) {
+    if (draw.sprite.empty()) return white_.get();
+    if (SDL_Texture* art = art_->get(draw.sprite, draw.dst.w, draw.dst.h)) return art;
+    tint = kMissingArt.withAlpha(tint.a / 255.0f);
+    return white_.get();
+}
+
+// Draws the part `unit` of the picture (unit square, y up) where it lies in the destination;
+// the turn stays about the centre of the whole destination.
+void SdlRenderer::copyRegion(SDL_Texture& texture, Rect unit, const SpriteDraw& draw) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(&texture, nullptr, nullptr, &tw, &th);
+    const Rect& d = draw.dst;
+    const SDL_FRect dst{d.x + unit.x * d.w, d.y + (1 - unit.y - unit.h) * d.h, unit.w * d.w, unit.h * d.h};
+    if (dst.w <= 0 || dst.h <= 0) return;
+    const float u = draw.flipX ? 1 - unit.x - unit.w : unit.x;
+    const float v = draw.flipY ? unit.y : 1 - unit.y - unit.h;
+    const auto [sx, sw] = texelSpan(u, unit.w, tw);
+    const auto [sy, sh] = texelSpan(v, unit.h, th);
+    const SDL_Rect src{sx, sy, sw, sh};
+    const SDL_FPoint centre{d.x + d.w * 0.5f - dst.x, d.y + d.h * 0.5f - dst.y};
+    SDL_RenderCopyExF(renderer_.get(), &texture, &src, &dst, draw.rotationDegrees, &centre, flipOf(draw));
+}
+
+// A radial fill as textured triangles, turned about the destination's centre.
+void SdlRenderer::drawFan(SDL_Texture& texture, const std::vector<Vec2>& fan, const SpriteDraw& draw, Color tint) {
+    tintTexture(texture, Color::white());  // the vertex colour carries the tint
+    const Rect& d = draw.dst;
+    const float cx = d.x + d.w * 0.5f, cy = d.y + d.h * 0.5f;
+    const float radians = draw.rotationDegrees * 3.14159265358979f / 180.0f;
+    const float c = std::cos(radians), s = std::sin(radians);
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(fan.size());
+    for (Vec2 p : fan) {
+        const float x = d.x + p.x * d.w - cx, y = d.y + (1 - p.y) * d.h - cy;
+        vertices.push_back({{cx + x * c - y * s, cy + x * s + y * c},
+                            {tint.r, tint.g, tint.b, tint.a},
+                            {draw.flipX ? 1 - p.x : p.x, draw.flipY ? p.y : 1 - p.y}});
+    }
+    std::vector<int> indices;
+    for (int i = 1; i + 1 < static_cast<int>(vertices.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
+    SDL_RenderGeometry(renderer_.get(), &texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
+void SdlRenderer::drawText(const TextDraw& draw) {
+    if (draw.color.a == 0) return;
+    const int wrap = draw.box.w >= 1 ? static_cast<int>(draw.box.w) : 0;
+    const TextTexture* text = text_->get(draw.text, static_cast<int>(std::lround(draw.fontSize)), draw.bold, wrap, draw.align);
+    if (!text) return;
+    float x = draw.box.x + (draw.box.w - static_cast<float>(text->width)) * 0.5f;
+    if (draw.align == TextAlign::Left) x = draw.box.x;
+    if (draw.align == TextAlign::Right) x = draw.box.x + draw.box.w - static_cast<float>(text->width);
+    const float y = draw.box.y + (draw.box.h - static_cast<float>(text->height)) * 0.5f;
+    // Whole pixels keep the glyphs sharp.
+    const SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(text->width), static_cast<float>(text->height)};
+    tintTexture(*text->texture, draw.color);
+    SDL_RenderCopyF(renderer_.get(), text->texture.get(), nullptr, &dst);
+}
+
+void SdlRenderer::endFrame() {
+    // The frame must be read before it is presented: afterwards the buffer is undefined.
+    if (offscreen_) readFrame();
+    SDL_RenderPresent(renderer_.get());
+}
+
+void SdlRenderer::readFrame() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+    frame_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, frame_.data(), w * 4) != 0) {
+        spdlog::error("The frame couldn't be read back: {}", SDL_GetError());
+        w = h = 0;
+    }
+    frameWidth_ = w;
+    frameHeight_ = h;
+}
+
+Color SdlRenderer::readPixel(int x, int y) {
+    if (x < 0 || y < 0 || x >= frameWidth_ || y >= frameHeight_) return Color::clear();
+    const std::uint8_t* p = &frame_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(frameWidth_) + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+bool SdlRenderer::saveScreenshot(const std::string& pngPath) {
+    if (frameWidth_ == 0) {
+        spdlog::error("No frame to save to {}: screenshots are taken offscreen, after a frame is drawn", pngPath);
+        return false;
+    }
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(frame_.data(), frameWidth_, frameHeight_, 32, frameWidth_ * 4,
+                                                          SDL_PIXELFORMAT_RGBA32));
+    if (!surface || IMG_SavePNG(surface.get(), pngPath.c_str()) != 0) {
+        spdlog::error("Screenshot {} couldn't be written: {}", pngPath, SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

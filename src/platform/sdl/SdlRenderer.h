@@ -1,0 +1,48 @@
+#pragma once
+// The SDL2 renderer: sprites from SVG art, plain rectangles, fills and text. Offscreen, each frame
+// is read back before it is presented, so pixels and screenshots are available after endFrame.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/render/Renderer.h"
+#include "platform/sdl/SdlDeleter.h"
+
+namespace engine {
+
+class SvgTextureCache;
+class TextTextureCache;
+
+class SdlRenderer : public Renderer {
+public:
+    // Throws std::runtime_error when the window has no renderer to offer.
+    SdlRenderer(SDL_Window& window, bool offscreen);
+    ~SdlRenderer() override;
+
+    void beginFrame(Color clear) override;
+    void drawSprite(const SpriteDraw& draw) override;
+    void drawText(const TextDraw& draw) override;
+    void endFrame() override;
+    bool saveScreenshot(const std::string& pngPath) override;
+    Color readPixel(int x, int y) override;
+    Vec2 outputSize() const override;
+
+    int svgRasterisations() const;
+
+private:
+    SDL_Texture* pictureOf(const SpriteDraw& draw, Color& tint);
+    void copyRegion(SDL_Texture& texture, Rect unit, const SpriteDraw& draw);
+    void drawFan(SDL_Texture& texture, const std::vector<Vec2>& fan, const SpriteDraw& draw, Color tint);
+    void readFrame();
+
+    RendererPtr renderer_;
+    TexturePtr white_;
+    std::unique_ptr<SvgTextureCache> art_;
+    std::unique_ptr<TextTextureCache> text_;
+    bool offscreen_;
+    std::vector<std::uint8_t> frame_;  // RGBA of the last frame read back
+    int frameWidth_ = 0;
+    int frameHeight_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#include "platform/sdl/SvgTextureCache.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <spdlog/spdlog.h>
+
+#include "platform/render/Sprite.h"
+
+namespace engine {
+
+namespace {
+constexpr float kSmallest = 8;
+constexpr int kLargest = 4096;
+constexpr float kStepsPerOctave = 4;
+}  // namespace
+
+SvgTextureCache::SvgTextureCache(SDL_Renderer& renderer, std::size_t capacity)
+    : renderer_(renderer), textures_(capacity) {}
+
+int SvgTextureCache::bucket(float pixels) {
+    if (!(pixels > kSmallest)) return static_cast<int>(kSmallest);
+    const float step = std::ceil(kStepsPerOctave * std::log2(pixels / kSmallest) - 1e-4f);
+    const float size = std::ceil(kSmallest * std::exp2(step / kStepsPerOctave) - 1e-3f);
+    return std::min(kLargest, static_cast<int>(size));
+}
+
+SDL_Texture* SvgTextureCache::get(const std::string& sprite, float pixelWidth, float pixelHeight) {
+    if (broken_.count(sprite) || !SpriteLibrary::has(sprite)) return nullptr;
+    const int w = bucket(pixelWidth), h = bucket(pixelHeight);
+    const std::string key = sprite + '@' + std::to_string(w) + 'x' + std::to_string(h);
+    if (TexturePtr* hit = textures_.find(key)) return hit->get();
+    TexturePtr texture = rasterise(sprite, w, h);
+    if (!texture) {
+        broken_.insert(sprite);
+        return nullptr;
+    }
+    return textures_.insert(key, std::move(texture)).get();
+}
+
+TexturePtr SvgTextureCache::rasterise(const std::string& sprite, int width, int height) {
+    const std::string path = SpriteLibrary::filePath(sprite);
+    RWopsPtr file(SDL_RWFromFile(path.c_str(), "rb"));
+    SurfacePtr surface(file ? IMG_LoadSizedSVG_RW(file.get(), width, height) : nullptr);
+    TexturePtr texture(surface ? SDL_CreateTextureFromSurface(&renderer_, surface.get()) : nullptr);
+    if (!texture) {
+        spdlog::error("Art of sprite '{}' ({}) couldn't be drawn: {}", sprite, path, SDL_GetError());
+        return nullptr;
+    }
+    ++rasterisations_;
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    return texture;
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+// Sprite art rasterised from SVG at the size it is drawn. Sizes are rounded up to steps of about
+// 19 %, so a camera glide or a small animation reuses the picture instead of rasterising it
+// again each frame; the renderer scales it down the rest of the way.
+#include <string>
+#include <unordered_set>
+
+#include "platform/sdl/LruCache.h"
+#include "platform/sdl/SdlDeleter.h"
+
+namespace engine {
+
+class SvgTextureCache {
+public:
+    explicit SvgTextureCache(SDL_Renderer& renderer, std::size_t capacity = 160);
+
+    // Null when the sprite has no art that can be drawn (unknown, missing or broken file).
+    SDL_Texture* get(const std::string& sprite, float pixelWidth, float pixelHeight);
+
+    // How many times art was rasterised since creation.
+    int rasterisations() const { return rasterisations_; }
+    // The pixel size a drawn size is rasterised at.
+    static int bucket(float pixels);
+
+private:
+    TexturePtr rasterise(const std::string& sprite, int width, int height);
+
+    SDL_Renderer& renderer_;
+    LruCache<TexturePtr> textures_;
+    std::unordered_set<std::string> broken_;  // reported once, never retried
+    int rasterisations_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+#include "platform/ui/InputField.h"
+
+#include "platform/core/Engine.h"
+#include "platform/input/EventSystem.h"
+#include "platform/input/Input.h"
+#include "platform/ui/CanvasGroup.h"
+
+namespace engine {
+
+namespace {
+
+bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+int codePointCount(const std::string& s) {
+    int n = 0;
+    for (char c : s) n += isContinuationByte(c) ? 0 : 1;
+    return n;
+}
+
+// The first `count` code points of s.
+std::string firstCodePoints(const std::string& s, int count) {
+    std::size_t i = 0;
+    for (int seen = 0; i < s.size(); ++i) {
+        if (!isContinuationByte(s[i]) && seen++ == count) break;
+    }
+    return s.substr(0, i);
+}
+
+void removeLastCodePoint(std::string& s) {
+    while (!s.empty() && isContinuationByte(s.back())) s.pop_back();
+    if (!s.empty()) s.pop_back();
+}
+
+// Typed text without control characters (a line break would end a one-line field).
+std::string printable(const std::string& utf8) {
+    std::string out;
+    for (char c : utf8)
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) out += c;
+    return out;
+}
+
+}  // namespace
+
+void InputField::setText(std::string text) {
+    if (characterLimit > 0 && codePointCount(text) > characterLimit) text = firstCodePoints(text, characterLimit);
+    if (text == text_) return;
+    text_ = std::move(text);
+    refreshLabels();
+    onValueChanged.invoke(text_);
+}
+
+void InputField::activate() { Engine::current().events().setSelected(&gameObject()); }
+
+void InputField::deactivate() {
+    EventSystem& events = Engine::current().events();
+    if (events.selected() == &gameObject()) events.setSelected(nullptr);
+}
+
+InputField* InputField::focused() {
+    if (!Engine::exists()) return nullptr;
+    GameObject* selected = Engine::current().events().selected();
+    auto* field = selected ? selected->getComponent<InputField>() : nullptr;
+    return field && field->focused_ ? field : nullptr;
+}
+
+void InputField::typeText(const std::string& utf8) {
+    if (InputField* f = focused()) f->setText(f->text_ + printable(utf8));
+}
+
+void InputField::backspace() {
+    InputField* f = focused();
+    if (!f) return;
+    std::string shorter = f->text_;
+    removeLastCodePoint(shorter);
+    f->setText(std::move(shorter));
+}
+
+void InputField::onSelect() { focused_ = interactable && CanvasGroup::allowsInteraction(gameObject()); }
+
+void InputField::onDeselect() { endEdit(); }
+
+void InputField::endEdit() {
+    if (!focused_) return;
+    focused_ = false;
+    onEndEdit.invoke(text_);
+}
+
+void InputField::start() { refreshLabels(); }
+
+void InputField::update() {
+    if (focused_ && Input::getKeyDown(Key::Return)) deactivate();
+}
+
+void InputField::onDisable() {
+    endEdit();
+    if (Engine::exists()) deactivate();
+}
+
+void InputField::refreshLabels() {
+    if (Text* label = textComponent.get()) label->text = text_;
+    if (Text* hint = placeholder.get()) hint->setEnabled(text_.empty());
+}
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+#pragma once
+// Match results and the abandoned-battle penalty. A neutral stand-in until the player store
+// and the ranks arrive: it records nothing and charges nothing.
+#include <string>
+
+#include "platform/core/Component.h"
+
+class scoreManager : public engine::Component {
+public:
+    static inline engine::Ref<scoreManager> Instance;
+
+    void awake() override;
+
+    void winLose(bool haveWon, int nbrDestroyedUnit, const std::string& mode, bool localMulti);
+    // The experience a player loses by leaving a match under way.
+    int loseAmount(const std::string& mode, int level);
+};

@@ -1,0 +1,152 @@
+// The manager, the camera, both boards and both sides' units of a battle scene.
+#include <string>
+
+#include "battle/CameraShake.h"
+#include "battle/PersistentManagerScript.h"
+#include "battle/kwCase.h"
+#include "battle/kwUnitDrag.h"
+#include "battle/kwUnits.h"
+#include "battle/plateau.h"
+#include "battle/sharedData.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "scenes/BattleSceneParts.h"
+#include "scenes/SceneData.h"
+#include "scenes/SceneKit.h"
+
+namespace battle_scene {
+
+namespace {
+
+constexpr int kCellOrder = 0;
+constexpr int kHighlightOrder = 5;
+constexpr int kShadowOrder = 6;
+constexpr int kUnitOrder = 10;
+
+engine::Template cellTemplate(const std::string& sprite) {
+    return engine::Template(sprite, [sprite](engine::GameObject* parent) -> engine::GameObject& {
+        auto& r = kit::sprite("cell", sprite, {0, 0, 0}, kCellOrder, parent);
+        // A little inside the 2 x 1 diamond, so that neighbours never touch.
+        r.gameObject().addComponent<engine::PolygonCollider2D>().points = {
+            {0.95f, 0}, {0, 0.45f}, {-0.95f, 0}, {0, -0.45f}};
+        r.gameObject().addComponent<kwCase>();
+        return r.gameObject();
+    });
+}
+
+// A ring of four strips just outside a board's diamond: touching it means sticking out.
+engine::GameObject& borderZone(const std::string& name, engine::Vec2 centre) {
+    auto& zone = kit::sprite(name, "border_zone", {centre.x, centre.y, 9.5f}, -1).gameObject();
+    zone.getComponent<engine::SpriteRenderer>()->color = engine::Color{255, 255, 255, 90};
+    const float ix = 9.05f, iy = 4.53f, ox = 11.5f, oy = 5.75f;
+    const engine::Vec2 quads[4][4] = {
+        {{ix, 0}, {ox, 0}, {0, oy}, {0, iy}},
+        {{0, iy}, {0, oy}, {-ox, 0}, {-ix, 0}},
+        {{-ix, 0}, {-ox, 0}, {0, -oy}, {0, -iy}},
+        {{0, -iy}, {0, -oy}, {ox, 0}, {ix, 0}},
+    };
+    for (const auto& q : quads) zone.addComponent<engine::PolygonCollider2D>().points = {q[0], q[1], q[2], q[3]};
+    return zone;
+}
+
+}  // namespace
+
+Context makeManagerAndCamera(const nlohmann::json& data) {
+    Context ctx;
+    const auto& cam = scenedata::child(data, "camera");
+    auto& camera = engine::createGameObject("Main Camera");
+    camera.setTag("MainCamera");
+    camera.transform().setPosition(scenedata::vec3(cam, "start", {0, 0, -10}));
+    auto& c = camera.addComponent<engine::Camera>();
+    c.orthographicSize = scenedata::number(cam, "orthographicSize", 7.2f);
+    c.backgroundColor = scenedata::color(cam, "background", {74, 122, 92, 255});
+    auto& shake = camera.addComponent<CameraShake>();
+    ctx.camera.reset(&camera);
+
+    PersistentManagerScript::get();
+    auto& managerObject = engine::createGameObject("GameManager");
+    auto& manager = managerObject.addComponent<plateau>();
+    manager.cameraShake.reset(&shake);
+    ctx.manager.reset(&manager);
+    engine::createGameObject("sharedData").addComponent<sharedData>().gameManager.reset(&manager);
+    return ctx;
+}
+
+void addBoards(Context& ctx, const nlohmann::json& data) {
+    plateau& m = *ctx.manager;
+    m.BoardTileTemplates = {cellTemplate("cell_a"), cellTemplate("cell_b")};
+    m.Conteneur1.reset(&engine::createGameObject("Joueur1"));
+    m.Conteneur2.reset(&engine::createGameObject("Joueur2"));
+    m.limitBoundaries_j1.reset(&borderZone("limitBoundaries_j1", {0, 0}));
+    m.limitBoundaries_j2.reset(&borderZone("limitBoundaries_j2", {21, 12}));
+    const auto& launch = scenedata::child(data, "launchPoints");
+    m.depart_j1.reset(&engine::createGameObject("depart_j1"));
+    m.depart_j1->transform().setPosition(scenedata::vec3(launch, "depart_j1", {8, 14.5f, 0}));
+    m.depart_j2.reset(&engine::createGameObject("depart_j2"));
+    m.depart_j2->transform().setPosition(scenedata::vec3(launch, "depart_j2", {13, 2.5f, 0}));
+    m.caseBlastMark = engine::SpriteLibrary::get("blast_mark");
+    m.caseBlastMarkHit = engine::SpriteLibrary::get("blast_mark_hit");
+    m.uncoveredTile = engine::SpriteLibrary::get("revealed_cell");
+    m.uncoveredTileHit = engine::SpriteLibrary::get("revealed_cell_hit");
+}
+
+namespace {
+
+// The parking slot of a unit: an off-board cell that takes no part in the footprint test.
+kwCase& parkingCell(plateau& m, const std::string& unitName, engine::Vec2 unitPosition) {
+    auto& o = engine::createGameObject("P_" + unitName);
+    o.transform().setPosition({unitPosition.x, unitPosition.y - 0.15f, 9.0f});
+    auto& cell = o.addComponent<kwCase>();
+    cell.standCase = true;
+    m.parkingCells.set(o.name(), engine::Ref<kwCase>(cell));
+    return cell;
+}
+
+engine::GameObject& makeUnit(plateau& m, const std::string& kind, const nlohmann::json& spec,
+                             const std::string& suffix, engine::Vec2 parking, float dragDistance) {
+    const std::string name = kind + suffix;
+    const std::string art = spec.value("art", "vbl");
+    auto& body = kit::sprite(name, "unit_" + art, {parking.x, parking.y, 0}, kUnitOrder);
+    engine::GameObject& unit = body.gameObject();
+    auto& highlight = kit::sprite("highlight", "footprint_" + art, {parking.x, parking.y, 0}, kHighlightOrder, &unit);
+    auto& shadow = kit::sprite("shadow", "unit_" + art + "_shadow", {parking.x, parking.y, 0}, kShadowOrder, &unit);
+    highlight.gameObject().setActive(false);
+
+    kwCase& home = parkingCell(m, name, parking);
+    auto& u = unit.addComponent<kwUnits>();
+    u.nombreDeCasesOcupees = spec.value("cells", 1);
+    u.destroyed = engine::SpriteLibrary::get("unit_" + art + "_destroyed");
+    u.sousUnitHL.reset(&highlight.gameObject());
+    u.sousUnit.reset(&highlight);
+    u.shadowHL.reset(&shadow.gameObject());
+    u.PostionCentre = u.unitCasePostion = home.gameObject().name();
+    u.onLongPress.addListener([ref = engine::Ref<kwUnits>(u)] {
+        if (ref) ref->activDrag();
+    });
+    unit.addComponent<kwUnitDrag>().DistanceToCamera = dragDistance;
+    unit.addComponent<engine::Rigidbody2D>();
+    unit.addComponent<engine::CircleCollider2D>().radius = 0.3f;
+    return unit;
+}
+
+}  // namespace
+
+void addUnits(Context& ctx, const nlohmann::json& data) {
+    plateau& m = *ctx.manager;
+    const auto& units = scenedata::child(data, "units");
+    const auto& kinds = scenedata::child(units, "kinds");
+    const float dragDistance = scenedata::number(data, "dragDistanceToCamera", 10.0f);
+    const auto order = units.value("order", std::vector<std::string>{"TANK", "RL", "VTB", "TRUCK", "CANNON", "VBL"});
+    for (const std::string& kind : order) {
+        const auto& spec = scenedata::child(kinds, kind.c_str());
+        const auto p1 = scenedata::vec2(scenedata::child(units, "parkingJ1"), kind.c_str(), {-10, 0});
+        const auto p2 = scenedata::vec2(scenedata::child(units, "parkingJ2"), kind.c_str(), {38, 12});
+        m.gameUnitsList.emplace_back(&makeUnit(m, kind, spec, "_1d", p1, dragDistance));
+        m.AiGameUnitsList.emplace_back(&makeUnit(m, kind, spec, "_2d", p2, dragDistance));
+    }
+}
+
+}  // namespace battle_scene

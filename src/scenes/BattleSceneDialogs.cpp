@@ -1,0 +1,200 @@
+// The battle dialogs, the tutorial panels and the sound of a battle scene.
+#include <functional>
+#include <string>
+
+#include "battle/plateau.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/locale/Localization.h"
+#include "platform/prefs/PreferencesStore.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "progression/GameInterfaceManager.h"
+#include "progression/scoreManager.h"
+#include "scenes/BattleSceneParts.h"
+#include "scenes/SceneData.h"
+#include "scenes/SceneKit.h"
+#include "ui/dialogs/DialogAnimations.h"
+#include "ui/dialogs/DialogIAplacing.h"
+#include "ui/dialogs/DialogPostion.h"
+#include "ui/dialogs/DialogQuitGame.h"
+#include "ui/dialogs/DialogRecup.h"
+#include "ui/dialogs/DialogRetour.h"
+#include "ui/dialogs/DialogWinLose.h"
+#include "ui/sound/SoundLibrary.h"
+#include "ui/sound/soundManager.h"
+#include "ui/tutorial.h"
+
+namespace battle_scene {
+
+namespace {
+
+std::string phrase(const std::string& name) { return engine::Engine::current().locale().get(name); }
+
+const engine::Color kDim{0, 0, 0, 140};
+const engine::Color kInk{40, 34, 24, 255};
+
+// A dialog's panel: a dimmed full-screen blocker holding a framed box; hidden at the start.
+struct Panel {
+    engine::GameObject* box;    // the DialogBox
+    engine::GameObject* frame;  // where the content goes
+};
+
+Panel makePanel(engine::GameObject& dialogObject, engine::Vec2 size) {
+    auto& box = kit::fullScreen(dialogObject, "DialogBox");
+    box.addComponent<engine::CanvasGroup>();
+    box.addComponent<engine::Image>().color = kDim;
+    addDialogAnimations(box.addComponent<engine::Animator>());
+    auto& frame = kit::image(box, "Frame", {{0.5f, 0.5f}, {0, 0}, size}, "dialog_panel");
+    box.setActive(false);
+    return {&box, &frame.gameObject()};
+}
+
+template <class D>
+D& makeDialog(engine::GameObject& canvas, const std::string& name, engine::Vec2 size, Panel& panel) {
+    auto& object = kit::fullScreen(canvas, name);
+    panel = makePanel(object, size);
+    auto& dialog = object.addComponent<D>();
+    dialog.DialogBox.reset(panel.box);
+    dialog.animationController = true;
+    dialog.ShowAnimation = eShowAnimation::FadeIn;
+    dialog.CloseAnimation = eCloseAnimation::FadeOut;
+    return dialog;
+}
+
+engine::Text& message(const Panel& p, const std::string& text, float y = 40) {
+    auto& t = kit::label(*p.frame, "Message", {{0.5f, 0.5f}, {0, y}, {700, 220}}, text, 40, kInk);
+    return t;
+}
+
+void okButton(const Panel& p, const std::string& name, std::function<void()> onClick, float x = 0,
+              const std::string& caption = "ok", const std::string& sprite = "button_green") {
+    kit::button(*p.frame, name, {{0.5f, 0}, {x, 90}, {260, 90}}, sprite, phrase(caption), std::move(onClick));
+}
+
+template <class D>
+std::function<void()> closeOf() {
+    return [] {
+        if (D::Instance) D::Instance->Close();
+    };
+}
+
+void addQuitDialog(plateau& m, engine::GameObject& canvas) {
+    Panel p{};
+    makeDialog<DialogQuitGame>(canvas, "DialogQuitGame", {800, 500}, p);
+    message(p, phrase("quitGame"), 70);
+    auto& amount = kit::label(*p.frame, "xpLoseAmount", {{0.5f, 0.5f}, {0, -40}, {400, 70}}, "0", 48,
+                              engine::Color{200, 30, 30, 255});
+    amount.bold = true;
+    m.xpLoseAmount.reset(&amount);
+    okButton(p, "QuitYes", [ref = engine::Ref<plateau>(m)] {
+        if (ref) ref->exitGame();
+    }, -150, "yes", "button_red");
+    okButton(p, "QuitNo", closeOf<DialogQuitGame>(), 150, "no", "button_blue");
+}
+
+void addRetourCover(engine::GameObject& canvas) {
+    auto& object = kit::fullScreen(canvas, "DialogRetour");
+    auto& box = kit::fullScreen(object, "DialogBox");
+    box.addComponent<engine::Image>().color = {20, 30, 24, 230};
+    kit::label(box, "Message", {{0.5f, 0.5f}, {0, 0}, {900, 120}}, phrase("backToMenu"), 56);
+    box.setActive(false);
+    object.addComponent<DialogRetour>().DialogBox.reset(&box);
+}
+
+}  // namespace
+
+void addDialogs(Context& ctx) {
+    plateau& m = *ctx.manager;
+    auto& canvas = kit::canvas("DialogCanvas", 10);
+    ctx.dialogs.reset(&canvas);
+    engine::createGameObject("scoreManager").addComponent<scoreManager>();
+    engine::createGameObject("GameInterfaceManager").addComponent<GameInterfaceManager>();
+
+    Panel p{};
+    makeDialog<DialogPostion>(canvas, "DialogPostion", {800, 420}, p);
+    message(p, phrase("incompleteLayout"));
+    okButton(p, "PostionOk", closeOf<DialogPostion>());
+
+    makeDialog<DialogRecup>(canvas, "DialogRecup", {700, 300}, p);
+    message(p, phrase("restoringLayout"), 0);
+
+    makeDialog<DialogIAplacing>(canvas, "DialogIAplacing", {760, 300}, p);
+    message(p, phrase("aiPlacing"), 0);
+
+    auto& winLose = makeDialog<DialogWinLose>(canvas, "DialogWinLose", {800, 460}, p);
+    winLose.ShowAnimation = eShowAnimation::Grow;
+    auto& result = message(p, "", 60);
+    result.fontSize = 72;
+    result.bold = true;
+    winLose.winLoseText.reset(&result);
+    okButton(p, "WinLoseOk", closeOf<DialogWinLose>());
+
+    addQuitDialog(m, canvas);
+    addRetourCover(canvas);
+}
+
+namespace {
+
+engine::GameObject& tutorialPanel(engine::GameObject& parent, int index, std::function<void()> next, bool last) {
+    const std::string n = std::to_string(index);
+    auto& panel = kit::image(parent, "tuto" + n, {{0.5f, 0}, {0, 330}, {1100, 300}}, "dialog_panel");
+    kit::label(panel.gameObject(), "Text", {{0.5f, 0.5f}, {0, 40}, {1000, 170}}, phrase("tutorial" + n), 38, kInk);
+    auto closer = [] {
+        if (tutorial::Instance) tutorial::Instance->closeTuto();
+    };
+    if (!last)
+        kit::button(panel.gameObject(), "Next", {{0.5f, 0}, {150, 70}, {240, 80}}, "button_green", phrase("next"),
+                    std::move(next));
+    kit::button(panel.gameObject(), "Close", {{0.5f, 0}, {last ? 0.0f : -150.0f, 70}, {240, 80}}, "button_grey",
+                phrase("close"), closer);
+    panel.gameObject().setActive(false);
+    return panel.gameObject();
+}
+
+}  // namespace
+
+void addTutorial(Context& ctx, const nlohmann::json& data) {
+    auto& canvas = *ctx.dialogs;
+    auto& t = engine::createGameObject("tutorial").addComponent<tutorial>();
+    auto& container = kit::fullScreen(canvas, "tutoDialogs");
+    t.tutoDialogs.reset(&container);
+    auto call = [](void (tutorial::*op)()) {
+        return [op] {
+            if (tutorial::Instance) (tutorial::Instance.get()->*op)();
+        };
+    };
+    t.tuto1.reset(&tutorialPanel(container, 1, call(&tutorial::showTuto2), false));
+    t.tuto2.reset(&tutorialPanel(container, 2, call(&tutorial::showTuto3), false));
+    t.tuto3.reset(&tutorialPanel(container, 3, call(&tutorial::showTuto4), false));
+    t.tuto4.reset(&tutorialPanel(container, 4, call(&tutorial::showTuto5), false));
+    t.tuto5.reset(&tutorialPanel(container, 5, nullptr, true));
+    const auto& help = scenedata::child(scenedata::child(data, "layout"), "btHelpTuto");
+    const kit::Place at{scenedata::vec2(help, "anchor", {1, 1}), scenedata::vec2(help, "position", {-70, -70}),
+                        scenedata::vec2(help, "size", {96, 96})};
+    auto& helpButton =
+        kit::button(*ctx.canvas, "btHelpTuto", at, "button_blue", phrase("help"), call(&tutorial::startTuto));
+    t.btHelpTuto.reset(&helpButton.gameObject());
+}
+
+void addSound(Context&) {
+    soundManager::ensureFirstRunDefaults();
+    auto& object = engine::createGameObject("soundManager");
+    object.addComponent<engine::AudioSource>();
+    object.addComponent<soundManager>().loadDefaultClips();
+
+    // The battle's own music loop; the settings and the quick mute decide whether it is heard.
+    auto& music = engine::createGameObject("battleMusic");
+    auto& source = music.addComponent<engine::AudioSource>();
+    source.clip = &SoundLibrary::get("music_battle");
+    source.loop = true;
+    source.volume = 0.45f;
+    auto& prefs = engine::Engine::current().prefs();
+    source.playOnAwake = prefs.getInt("mainMusic", 0) == 1;
+    source.mute = prefs.getString("setsound", "on") == "off";
+}
+
+}  // namespace battle_scene

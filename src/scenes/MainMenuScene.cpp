@@ -1,0 +1,35 @@
+#include "scenes/MainMenuScene.h"
+
+#include <string>
+
+#include "battle/PersistentManagerScript.h"
+#include "platform/core/Engine.h"
+#include "platform/locale/Localization.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "scenes/SceneKit.h"
+
+void buildMainMenuScene(engine::Scene&) {
+    auto& locale = engine::Engine::current().locale();
+    auto& camera = engine::createGameObject("Main Camera");
+    camera.setTag("MainCamera");
+    camera.transform().setPosition({0, 0, -10});
+    camera.addComponent<engine::Camera>().backgroundColor = {74, 122, 92, 255};
+    PersistentManagerScript::get();
+
+    auto& canvas = kit::canvas("MenuCanvas", 0);
+    kit::image(canvas, "background", {{0.5f, 0.5f}, {0, 0}, {1920, 1080}}, "background");
+    auto& title = kit::label(canvas, "title", {{0.5f, 1}, {0, -200}, {1400, 160}}, locale.get("title"), 110);
+    title.bold = true;
+    kit::label(canvas, "chooseLevel", {{0.5f, 0.5f}, {0, 140}, {1200, 80}}, locale.get("chooseLevel"), 52);
+    const char* phrases[3] = {"AI_Easy", "AI_Normal", "AI_Hard"};
+    const char* sprites[3] = {"button_green", "button_blue", "button_red"};
+    for (int level = 0; level < 3; ++level) {
+        kit::button(canvas, phrases[level], {{0.5f, 0.5f}, {-420.0f + 420.0f * level, -60}, {360, 120}},
+                    sprites[level], locale.get(phrases[level]), [level] {
+                        PersistentManagerScript::get().IA_Level = level;
+                        engine::Engine::current().scenes().loadScene("SoloGame");
+                    });
+    }
+}

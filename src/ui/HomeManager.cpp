@@ -1,0 +1,7 @@
+#include "ui/HomeManager.h"
+
+#include "platform/core/Singleton.h"
+
+void HomeManager::awake() { engine::registerNewest(Instance, *this); }
+
+void HomeManager::turnOffBt() {}

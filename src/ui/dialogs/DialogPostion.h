@@ -1,0 +1,10 @@
+#pragma once
+// Battle: the units are not all placed correctly, so the battle cannot start or the layout cannot be saved.
+#include "ui/dialogs/DialogTemplate.h"
+
+class DialogPostion : public DialogTemplate {
+public:
+    static inline engine::Ref<DialogPostion> Instance;
+
+    void awake() override;
+};

@@ -1,0 +1,5 @@
+#include "ui/dialogs/DialogRecup.h"
+
+#include "platform/core/Singleton.h"
+
+void DialogRecup::awake() { engine::registerNewest(Instance, *this); }

@@ -1,0 +1,10 @@
+#include "ui/sound/soundOnOffImage.h"
+
+#include "battle/PersistentManagerScript.h"
+#include "platform/ui/Image.h"
+
+void soundOnOffImage::update() {
+    auto* image = getComponent<engine::Image>();
+    if (!image) return;
+    image->sprite = PersistentManagerScript::get().muteState == "off" ? offSound : onSound;
+}

@@ -1,0 +1,305 @@
+// World sprites reach the renderer in draw order and at the right place; the SDL renderer
+// rasterises art once per size step, fills the right part of a rectangle and draws text.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/sdl/SdlBackend.h"
+
+namespace {
+
+using engine::Color;
+using engine::FillMethod;
+using engine::Rect;
+using engine::SpriteDraw;
+using engine::Vec2;
+using engine::Vec3;
+
+class RecordingRenderer : public engine::Renderer {
+public:
+    std::vector<SpriteDraw> sprites;
+    Color cleared = Color::clear();
+    int frames = 0;
+
+    void beginFrame(Color clear) override { cleared = clear; }
+    void drawSprite(const SpriteDraw& draw) override { sprites.push_back(draw); }
+    void drawText(const engine::TextDraw&) override {}
+    void endFrame() override { ++frames; }
+    bool saveScreenshot(const std::string&) override { return false; }
+    Color readPixel(int, int) override { return Color::clear(); }
+    Vec2 outputSize() const override { return {1920, 1080}; }
+
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (const auto& s : sprites) out.push_back(s.sprite);
+        return out;
+    }
+};
+
+// A 1920 x 1080 screen under a camera at the origin that sees 10 units of height: 108 px a unit,
+// the world origin at pixel (960, 540).
+class SpriteDrawTest : public ::testing::Test {
+protected:
+    engine::Engine engine{std::make_unique<engine::HeadlessBackend>(Vec2{1920, 1080})};
+    engine::RenderSystem system{KW_DEFAULT_ASSET_DIR};
+    RecordingRenderer renderer;
+
+    void build(const std::function<void()>& content) {
+        engine.scenes().registerScene("Sprites", [content](engine::Scene&) {
+            auto& cam = engine::createGameObject("Main Camera");
+            cam.setTag("MainCamera");
+            cam.transform().setPosition({0, 0, -10});
+            cam.addComponent<engine::Camera>().backgroundColor = {10, 20, 30, 255};
+            content();
+        });
+        engine.scenes().loadSceneNow("Sprites");
+    }
+
+    static engine::SpriteRenderer& sprite(const std::string& name, Vec3 at, int order = 0, Vec2 size = {2, 1},
+                                          Vec2 pivot = {0.5f, 0.5f}) {
+        auto& o = engine::createGameObject(name);
+        o.transform().setPosition(at);
+        auto& r = o.addComponent<engine::SpriteRenderer>();
+        r.sprite = {name, size, pivot};
+        r.sortingOrder = order;
+        return r;
+    }
+
+    void render() { system.render(engine.scenes(), renderer); }
+};
+
+TEST_F(SpriteDrawTest, DrawsBySortingOrderThenFurthestFirstThenCreationOrder) {
+    build([] {
+        sprite("front", {0, 0, 50}, 1);
+        sprite("far", {0, 0, 10});
+        sprite("near", {0, 0, 0});
+        sprite("nearToo", {0, 0, 0});
+        sprite("back", {0, 0, -5}, -1);
+    });
+    render();
+    EXPECT_EQ(renderer.names(), (std::vector<std::string>{"back", "far", "near", "nearToo", "front"}));
+    EXPECT_EQ(renderer.cleared, (Color{10, 20, 30, 255}));
+    EXPECT_EQ(renderer.frames, 1);
+}
+
+TEST_F(SpriteDrawTest, SkipsWhatIsHiddenOrOutOfView) {
+    build([] {
+        sprite("shown", {0, 0, 0});
+        sprite("inactive", {0, 0, 0}).gameObject().setActive(false);
+        sprite("disabled", {0, 0, 0}).setEnabled(false);
+        sprite("", {0, 0, 0});
+        sprite("beyondRight", {10, 0, 0});  // x from 9 on; the view ends at 8.9
+        sprite("edgeRight", {9.7f, 0, 0});   // x from 8.7: a sliver shows
+        sprite("flatAboveView", {0, 5.9f, 0}, 0, {4, 0.2f});   // y 5.8 to 6; the view ends at 5
+        sprite("turnedIntoView", {0, 5.9f, 0}, 0, {4, 0.2f});  // stood upright it reaches down to y 3.9
+        sprite("zeroScale", {0, 0, 0}).transform().setLocalScale({0, 0, 1});
+    });
+    engine.scenes().activeScene().find("turnedIntoView")->transform().setLocalEulerAngles({0, 0, 90});
+    auto& persistent = sprite("persistent", {0, 0, 0});
+    engine::dontDestroyOnLoad(persistent.gameObject());
+    render();
+    EXPECT_EQ(renderer.names(), (std::vector<std::string>{"persistent", "shown", "edgeRight", "turnedIntoView"}));
+}
+
+TEST_F(SpriteDrawTest, NoCameraClearsBlackAndDrawsNoSprite) {
+    engine.scenes().registerScene("Empty", [](engine::Scene&) { sprite("lonely", {0, 0, 0}); });
+    engine.scenes().loadSceneNow("Empty");
+    render();
+    EXPECT_TRUE(renderer.sprites.empty());
+    EXPECT_EQ(renderer.cleared, Color::black());
+    EXPECT_EQ(renderer.frames, 1);
+}
+
+struct PlacementCase {
+    const char* what;
+    Vec2 pivot;
+    Vec3 scale;
+    float rotation;
+    bool flipX;
+    Vec2 drawSize;
+    Rect dst;
+    float screenRotation;
+    bool drawnFlipX;
+};
+
+class SpritePlacementTest : public SpriteDrawTest, public ::testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(SpritePlacementTest, PlacesSizesTurnsAndMirrors) {
+    const PlacementCase& c = GetParam();
+    build([&c] {
+        auto& r = sprite("s", {0, 0, 0}, 0, {2, 1}, c.pivot);
+        r.transform().setLocalScale(c.scale);
+        r.transform().setLocalEulerAngles({0, 0, c.rotation});
+        r.flipX = c.flipX;
+        r.drawSize = c.drawSize;
+        r.color = {1, 2, 3, 4};
+    });
+    render();
+    ASSERT_EQ(renderer.sprites.size(), 1u);
+    const SpriteDraw& d = renderer.sprites[0];
+    EXPECT_NEAR(d.dst.x, c.dst.x, 0.01);
+    EXPECT_NEAR(d.dst.y, c.dst.y, 0.01);
+    EXPECT_NEAR(d.dst.w, c.dst.w, 0.01);
+    EXPECT_NEAR(d.dst.h, c.dst.h, 0.01);
+    EXPECT_NEAR(d.rotationDegrees, c.screenRotation, 0.01);
+    EXPECT_EQ(d.flipX, c.drawnFlipX);
+    EXPECT_FALSE(d.flipY);
+    EXPECT_EQ(d.tint, (Color{1, 2, 3, 4}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpritePlacementTest,
+    ::testing::Values(
+        PlacementCase{"centred", {0.5f, 0.5f}, {1, 1, 1}, 0, false, {0, 0}, {852, 486, 216, 108}, 0, false},
+        PlacementCase{"bottomLeftPivot", {0, 0}, {1, 1, 1}, 0, false, {0, 0}, {960, 432, 216, 108}, 0, false},
+        PlacementCase{"scaled", {0, 0}, {2, 3, 1}, 0, false, {0, 0}, {960, 216, 432, 324}, 0, false},
+        PlacementCase{"negativeScaleMirrors", {0, 0}, {-1, 1, 1}, 0, false, {0, 0}, {744, 432, 216, 108}, 0, true},
+        PlacementCase{"flipMirrors", {0, 0}, {1, 1, 1}, 0, true, {0, 0}, {744, 432, 216, 108}, 0, true},
+        PlacementCase{"bothCancel", {0, 0}, {-1, 1, 1}, 0, true, {0, 0}, {960, 432, 216, 108}, 0, false},
+        // A quarter turn about the pivot moves the centre from (1, 0.5) to (-0.5, 1).
+        PlacementCase{"turnsAboutPivot", {0, 0}, {1, 1, 1}, 90, false, {0, 0}, {798, 378, 216, 108}, -90, false},
+        PlacementCase{"drawSizeIgnoresScale", {0.5f, 0.5f}, {5, 5, 1}, 0, false, {3, 3}, {798, 378, 324, 324}, 0,
+                      false}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// The real SDL renderer, offscreen, on a 200 x 200 output with art from a temporary folder.
+class SdlRendererTest : public ::testing::Test {
+protected:
+    static constexpr Color kBackground{0, 0, 255, 255};
+    std::filesystem::path assets = std::filesystem::temp_directory_path() /
+                                   ("kw-render-" + std::to_string(::getpid()) + "-" +
+                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::unique_ptr<engine::SdlBackend> backend;
+
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        std::filesystem::create_directories(assets / "art");
+        std::ofstream(assets / "art" / "box.svg")
+            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
+            << R"(<rect width="10" height="10" fill="#ff0000"/></svg>)";
+        std::ofstream(assets / "art" / "manifest.json")
+            << R"({"sprites": {"box": {"file": "box.svg", "size": [1, 1], "pivot": [0.5, 0.5]},)"
+            << R"( "gone": {"file": "missing.svg", "size": [1, 1], "pivot": [0.5, 0.5]}}})";
+        ASSERT_TRUE(engine::SpriteLibrary::load(assets.string()));
+        engine::SdlBackendOptions options;
+        options.width = options.height = 200;
+        options.offscreen = true;
+        backend = std::make_unique<engine::SdlBackend>(options);
+    }
+
+    void TearDown() override {
+        backend.reset();
+        engine::SpriteLibrary::load(KW_DEFAULT_ASSET_DIR);
+        std::filesystem::remove_all(assets);
+    }
+
+    engine::SdlRenderer& renderer() { return backend->sdlRenderer(); }
+
+    void frame(const std::vector<SpriteDraw>& draws) {
+        renderer().beginFrame(kBackground);
+        for (const auto& d : draws) renderer().drawSprite(d);
+        renderer().endFrame();
+    }
+
+    static SpriteDraw box(const std::string& sprite, Rect dst) {
+        SpriteDraw d;
+        d.sprite = sprite;
+        d.dst = dst;
+        return d;
+    }
+};
+
+TEST_F(SdlRendererTest, RasterisesArtOncePerSizeStep) {
+    for (float size : {100.0f, 101.0f, 103.5f, 100.0f}) frame({box("box", {0, 0, size, size})});
+    EXPECT_EQ(renderer().svgRasterisations(), 1);
+    EXPECT_EQ(renderer().readPixel(50, 50), (Color{255, 0, 0, 255}));
+
+    frame({box("box", {0, 0, 190, 190})});
+    frame({box("box", {0, 0, 100, 100})});
+    EXPECT_EQ(renderer().svgRasterisations(), 2);
+}
+
+TEST_F(SdlRendererTest, ArtThatCannotBeDrawnShowsMagenta) {
+    frame({box("gone", {0, 0, 50, 50}), box("unknown", {100, 100, 50, 50})});
+    EXPECT_EQ(renderer().readPixel(25, 25), (Color{255, 0, 255, 255}));
+    EXPECT_EQ(renderer().readPixel(125, 125), (Color{255, 0, 255, 255}));
+    EXPECT_EQ(renderer().readPixel(75, 75), kBackground);
+    EXPECT_EQ(renderer().svgRasterisations(), 0);
+}
+
+struct FillCase {
+    const char* what;
+    FillMethod method;
+    float amount;
+    int origin;
+    bool clockwise;
+    std::vector<Vec2> filled;  // points of the 200 x 200 output, y down
+    std::vector<Vec2> empty;
+};
+
+class SdlFillTest : public SdlRendererTest, public ::testing::WithParamInterface<FillCase> {};
+
+TEST_P(SdlFillTest, FillsThePartTheMethodShows) {
+    const FillCase& c = GetParam();
+    SpriteDraw d = box("", {0, 0, 200, 200});
+    d.tint = {0, 255, 0, 255};
+    d.fill = c.method;
+    d.fillAmount = c.amount;
+    d.fillOrigin = c.origin;
+    d.fillClockwise = c.clockwise;
+    frame({d});
+    for (Vec2 p : c.filled)
+        EXPECT_EQ(renderer().readPixel(int(p.x), int(p.y)), d.tint) << "at " << p.x << "," << p.y;
+    for (Vec2 p : c.empty) EXPECT_EQ(renderer().readPixel(int(p.x), int(p.y)), kBackground) << "at " << p.x << "," << p.y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SdlFillTest,
+    ::testing::Values(
+        FillCase{"horizontalFromLeft", FillMethod::Horizontal, 0.25f, 0, true, {{10, 100}, {40, 190}}, {{60, 100}}},
+        FillCase{"horizontalFromRight", FillMethod::Horizontal, 0.25f, 1, true, {{190, 10}}, {{140, 10}}},
+        FillCase{"verticalFromBottom", FillMethod::Vertical, 0.5f, 0, true, {{100, 150}}, {{100, 50}}},
+        FillCase{"verticalFromTop", FillMethod::Vertical, 0.5f, 1, true, {{100, 50}}, {{100, 150}}},
+        // Clockwise from the top: the top-right quarter first.
+        FillCase{"radial360QuarterFromTop", FillMethod::Radial360, 0.25f, 2, true, {{150, 50}}, {{50, 50}, {150, 150}}},
+        FillCase{"radial360ThreeQuartersCounterClockwise", FillMethod::Radial360, 0.75f, 2, false,
+                 {{50, 50}, {50, 150}, {150, 150}}, {{150, 50}}},
+        FillCase{"radial360Full", FillMethod::Radial360, 1.0f, 0, true, {{5, 5}, {195, 5}, {5, 195}, {195, 195}}, {}},
+        // About the bottom-left corner, clockwise from the left edge: the part near the left edge.
+        FillCase{"radial90FromBottomLeft", FillMethod::Radial90, 0.5f, 0, true, {{20, 30}}, {{180, 180}}},
+        // About the middle of the bottom edge, counter-clockwise from the right.
+        FillCase{"radial180FromBottom", FillMethod::Radial180, 0.5f, 0, false, {{180, 150}}, {{20, 150}}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(SdlRendererTest, DrawsTextInsideItsBox) {
+    renderer().beginFrame(kBackground);
+    engine::TextDraw text;
+    text.text = "Fire";
+    text.box = {0, 0, 200, 100};
+    text.fontSize = 40;
+    text.color = Color::white();
+    text.align = engine::TextAlign::Left;
+    renderer().drawText(text);
+    renderer().endFrame();
+    int inked = 0, below = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (renderer().readPixel(x, y) != kBackground) ++(y < 100 && x < 100 ? inked : below);
+    EXPECT_GT(inked, 50);
+    EXPECT_EQ(below, 0);
+}
+
+}  // namespace
