@@ -110,4 +110,3 @@ BENCHMARK_CAPTURE(BM_AppResidentMemory, showcase, "Showcase")->Iterations(1)->Un
 
 }  // namespace
 
-BENCHMARK_MAIN();

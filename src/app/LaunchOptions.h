@@ -5,7 +5,7 @@
 
 struct LaunchOptions {
     std::string dataDir;  // empty: the user's data folder
-    std::string scene = "Showcase";
+    std::string scene = "SoloGame";
     std::string language;  // empty: the system's
     bool offscreen = false;
     int width = 1280;

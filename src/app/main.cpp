@@ -1,12 +1,14 @@
 // Artillery Battle: parses the command line, opens the SDL backend and runs the first scene, or
 // renders it offscreen to a PNG and exits.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <random>
+#include <thread>
 
 #include <CLI/CLI.hpp>
 #include <spdlog/spdlog.h>
@@ -21,6 +23,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/sdl/SdlBackend.h"
 #include "scenes/GameScenes.h"
+#include "ui/sound/SoundLibrary.h"
 
 namespace {
 
@@ -33,8 +36,12 @@ void addOptions(CLI::App& cli, LaunchOptions& launch, AppOptions& game, CLI::Opt
     cli.add_option("--data-dir", launch.dataDir, "Folder of the preferences file (default: the user's data folder)");
     cli.add_option("--scene", launch.scene, "First scene")->capture_default_str();
     cli.add_flag("--offscreen", launch.offscreen, "Render without a window");
-    cli.add_option("--width", launch.width, "Output width in pixels")->capture_default_str()->check(CLI::Range(16, 16384));
-    cli.add_option("--height", launch.height, "Output height in pixels")->capture_default_str()->check(CLI::Range(16, 16384));
+    cli.add_option("--width", launch.width, "Output width in pixels")
+        ->capture_default_str()
+        ->check(CLI::Range(16, 16384));
+    cli.add_option("--height", launch.height, "Output height in pixels")
+        ->capture_default_str()
+        ->check(CLI::Range(16, 16384));
     cli.add_option("--screenshot", launch.screenshot, "Render offscreen, save this PNG and exit");
     cli.add_option("--after", launch.after, "Seconds of game time played before the screenshot")
         ->capture_default_str()
@@ -45,7 +52,9 @@ void addOptions(CLI::App& cli, LaunchOptions& launch, AppOptions& game, CLI::Opt
         ->capture_default_str()
         ->check(CLI::Range(0, 2));
     cli.add_flag("--cards", game.cards, "Play with cards");
-    cli.add_option("--lang", launch.language, "Language (default: the system's)")->check(CLI::IsMember({"en", "fr", "es"}));
+    cli.add_flag("--autoplay", game.autoplay, "Player one plays by itself (demonstrations, screenshots)");
+    cli.add_option("--lang", launch.language, "Language (default: the system's)")
+        ->check(CLI::IsMember({"en", "fr", "es"}));
 }
 
 // Only X11 and Wayland sessions announce their display; elsewhere SDL finds it itself.
@@ -88,7 +97,29 @@ int takeScreenshot(engine::Engine& engine, const LaunchOptions& launch) {
     return 0;
 }
 
+// Synthesises the sounds on a second thread while the first frames are drawn; the library is
+// thread-safe, and a sound wanted before its turn is made at once on the main thread instead.
+class SoundWarmUp {
+public:
+    SoundWarmUp()
+        : thread_([this] {
+              for (const std::string& name : SoundLibrary::names()) {
+                  if (stop_) return;
+                  SoundLibrary::get(name);
+              }
+          }) {}
+    ~SoundWarmUp() {
+        stop_ = true;
+        thread_.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
 int run(const LaunchOptions& launch) {
+    SoundWarmUp warmUp;
     engine::SdlBackendOptions window;
     window.width = launch.width;
     window.height = launch.height;

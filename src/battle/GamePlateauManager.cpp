@@ -47,7 +47,8 @@ void GamePlateauManager::Plateaux(engine::GameObject& Conteneur) {
             const float diagonal = step * static_cast<float>(i + j + 1);
             const engine::Vec3 at{offset.x + static_cast<float>(j - i), offset.y + YstartPosH - diagonal,
                                   static_cast<float>(nbrCases) - diagonal};
-            engine::GameObject& clone = BoardTileTemplates[static_cast<std::size_t>(tileChoice)].instantiate(at, &Conteneur);
+            const engine::Template& tile = BoardTileTemplates[static_cast<std::size_t>(tileChoice)];
+            engine::GameObject& clone = tile.instantiate(at, &Conteneur);
             kwCase* cell = clone.getComponent<kwCase>();
             if (!cell) cell = &clone.addComponent<kwCase>();
             cell->ROW = i + 1;
@@ -117,7 +118,8 @@ void GamePlateauManager::moveCamera() {
     camMoving = true;
     if (mainCamera) {
         engine::Transform& t = mainCamera->transform();
-        t.setPosition(engine::smoothDamp(t.position(), targetPosition, velocity, smoothTime, engine::Time::deltaTime()));
+        const float dt = engine::Time::deltaTime();
+        t.setPosition(engine::smoothDamp(t.position(), targetPosition, velocity, smoothTime, dt));
     }
     movingCamIncremt += 1;
 }

@@ -22,6 +22,7 @@ class kwCase;
 class kwUnits;
 class CameraShake;
 class cartesManager;
+struct Footprint;
 
 struct GameObjectPtrHash {
     std::size_t operator()(const engine::GameObject* p) const { return std::hash<const void*>()(p); }
@@ -186,10 +187,12 @@ private:
     engine::Task blinkSaveButton();
     engine::Task restoreLayout();
     engine::Task restoredUnitSettles(engine::Ref<kwUnits> unit, int k, int total);
-    // The player-one unit a saved entry names, when the entry can be restored beside those taken.
+    // The player-one unit a saved entry names, when the entry can be restored beside the cells
+    // claimed already; its footprint goes to fp.
     kwUnits* restorableUnit(const std::string& unitName, const std::string& cellName, bool left,
-                            const std::vector<engine::Ref<kwUnits>>& restored, std::vector<std::string>& claimed);
-    void restoreUnit(kwUnits& unit, const std::string& cellName, bool left);
+                            const std::vector<engine::Ref<kwUnits>>& restored, std::vector<std::string>& claimed,
+                            Footprint& fp);
+    void restoreUnit(kwUnits& unit, const std::string& cellName, bool left, const Footprint& fp);
     void releaseAttack();
     engine::Ref<engine::GameObject> statusIcon(const std::string& unitName) const;
     engine::Coroutine blink_;

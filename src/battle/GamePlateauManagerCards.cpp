@@ -14,7 +14,6 @@ void GamePlateauManager::uncoverUnitsInTiles() {}
 void GamePlateauManager::dropBomb() {}
 void GamePlateauManager::cardAttackCase(engine::GameObject&) {}
 
-GamePlateauManager::DefenseResponse GamePlateauManager::reponseDefense(int, engine::GameObject& tile, int cardId,
-                                                                       int) {
+GamePlateauManager::DefenseResponse GamePlateauManager::reponseDefense(int, engine::GameObject& tile, int cardId, int) {
     return {engine::Ref<engine::GameObject>(tile), cardId, true};
 }

@@ -63,6 +63,7 @@ bool GamePlateauManager::checkUnitPosition() {
 }
 
 void GamePlateauManager::savePositions() {
+    if (gameState != gameStateEnum::Position) return;  // the layout is fixed once the battle starts
     sceneRefs::tint(boutonSave, kSaveRed);
     if (checkUnitPosition()) {
         showUnlessVisible(DialogPostion::Instance.get());
@@ -101,7 +102,7 @@ engine::Task GamePlateauManager::blinkSaveButton() {
 }
 
 void GamePlateauManager::recupPos() {
-    if (dicoUnits.empty()) return;
+    if (dicoUnits.empty() || gameState != gameStateEnum::Position) return;
     showUnlessVisible(DialogRecup::Instance.get());
     for (const auto& object : gameUnitsList) {
         kwUnits* unit = object ? object->getComponent<kwUnits>() : nullptr;
@@ -128,9 +129,10 @@ engine::Task GamePlateauManager::restoreLayout() {
     std::vector<std::string> claimed;
     for (std::size_t i = 0; i < entries; ++i) {
         const bool left = orientations[i] != "0";
-        kwUnits* unit = restorableUnit(units[i], cells[i], left, restored, claimed);
+        Footprint fp;
+        kwUnits* unit = restorableUnit(units[i], cells[i], left, restored, claimed, fp);
         if (!unit) continue;
-        restoreUnit(*unit, cells[i], left);
+        restoreUnit(*unit, cells[i], left, fp);
         restored.emplace_back(unit);
     }
     // Units the layout does not place wait in their parking slots.
@@ -141,12 +143,13 @@ engine::Task GamePlateauManager::restoreLayout() {
     }
     const int total = static_cast<int>(restored.size());
     if (total == 0 && DialogRecup::Instance) DialogRecup::Instance->Close();
-    for (int k = 0; k < total; ++k) startCoroutine(restoredUnitSettles(restored[static_cast<std::size_t>(k)], k + 1, total));
+    for (int k = 0; k < total; ++k)
+        startCoroutine(restoredUnitSettles(restored[static_cast<std::size_t>(k)], k + 1, total));
 }
 
 kwUnits* GamePlateauManager::restorableUnit(const std::string& unitName, const std::string& cellName, bool left,
                                             const std::vector<engine::Ref<kwUnits>>& restored,
-                                            std::vector<std::string>& claimed) {
+                                            std::vector<std::string>& claimed, Footprint& fp) {
     kwUnits* unit = findUnit(unitName);
     const bool playerOnes = unit && std::any_of(gameUnitsList.begin(), gameUnitsList.end(),
                                                 [unit](const auto& o) { return o.get() == &unit->gameObject(); });
@@ -156,7 +159,7 @@ kwUnits* GamePlateauManager::restorableUnit(const std::string& unitName, const s
         spdlog::info("Saved layout entry '{}' on '{}' skipped: no such unit or cell", unitName, cellName);
         return nullptr;
     }
-    const Footprint fp = Footprint::of(unit->nombreDeCasesOcupees, left, "R", anchor->ROW, "C", anchor->COL, nbrCases);
+    fp = Footprint::of(unit->nombreDeCasesOcupees, left, "R", anchor->ROW, "C", anchor->COL, nbrCases);
     std::vector<std::string> covered{cellName};
     for (const std::string* role : {&fp.avant, &fp.apres, &fp.avantGa, &fp.avantDr})
         if (!role->empty()) covered.push_back(*role);
@@ -173,9 +176,7 @@ kwUnits* GamePlateauManager::restorableUnit(const std::string& unitName, const s
     return unit;
 }
 
-void GamePlateauManager::restoreUnit(kwUnits& unit, const std::string& cellName, bool left) {
-    const kwCase* anchor = findCell(cellName);
-    const Footprint fp = Footprint::of(unit.nombreDeCasesOcupees, left, "R", anchor->ROW, "C", anchor->COL, nbrCases);
+void GamePlateauManager::restoreUnit(kwUnits& unit, const std::string& cellName, bool left, const Footprint& fp) {
     unit.dropped = true;
     unit.isRotating = false;
     unit.unitCasePostion = cellName;

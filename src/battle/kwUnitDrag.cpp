@@ -7,21 +7,12 @@
 #include "battle/kwUnits.h"
 #include "battle/sharedData.h"
 
-namespace {
-
-bool placing() {
-    const GamePlateauManager* gm = sharedData::manager();
-    return gm && gm->gameState == gameStateEnum::Position;
-}
-
-}  // namespace
-
 void kwUnitDrag::awake() { bindInvokable("checkDragable", &kwUnitDrag::checkDragable); }
 
 void kwUnitDrag::start() { mainCamera = engine::Camera::main(); }
 
 void kwUnitDrag::onBeginDrag(engine::PointerEventData&) {
-    if (!placing() || handledObj) return;
+    if (!sharedData::placing() || handledObj) return;
     dragableItem = false;
     kwUnits* unit = getComponent<kwUnits>();
     if (!unit) return;
@@ -43,20 +34,20 @@ void kwUnitDrag::checkDragable() {
 }
 
 void kwUnitDrag::onDrag(engine::PointerEventData& e) {
-    if (!dragableItem || !placing() || !handledObj) return;
+    if (!dragableItem || !sharedData::placing() || !handledObj) return;
     const engine::Camera* camera = mainCamera ? mainCamera.get() : engine::Camera::main();
     if (camera) handledObj->transform().setPosition(camera->screenToWorldPoint(e.position, DistanceToCamera));
 }
 
 void kwUnitDrag::onDrop(engine::PointerEventData&) {
-    if (!placing() || !handledObj || !dragableItem) return;
+    if (!sharedData::placing() || !handledObj || !dragableItem) return;
     SimuOnDrop(*handledObj);
     dragableItem = false;
 }
 
 void kwUnitDrag::onEndDrag(engine::PointerEventData&) {
     kwUnits* unit = handledObj ? handledObj->getComponent<kwUnits>() : nullptr;
-    if (dragableItem && unit && !unit->dropped && placing()) returnUndropped(*unit);
+    if (dragableItem && unit && !unit->dropped && sharedData::placing()) returnUndropped(*unit);
     handledObj = nullptr;
     if (GamePlateauManager* gm = sharedData::manager()) gm->enableColliders();
 }
@@ -88,6 +79,7 @@ void kwUnitDrag::SimuOnDrop(engine::GameObject& droppedGO) {
 void kwUnitDrag::acceptDrop(kwUnits& u) {
     u.positioned = true;
     u.isStartPosition = false;
+    u.draggable = false;  // settled: its highlight goes
     u.standOn(u.unitCasePostion);
     u.eraseOldDropCases(true);
 }

@@ -11,11 +11,6 @@
 
 namespace {
 
-bool placing() {
-    const GamePlateauManager* gm = sharedData::manager();
-    return gm && gm->gameState == gameStateEnum::Position;
-}
-
 kwCase* cellNamed(const std::string& name) {
     const GamePlateauManager* gm = sharedData::manager();
     return gm && !name.empty() ? gm->findCell(name) : nullptr;
@@ -65,11 +60,11 @@ void kwUnits::onTriggerStay2D(engine::Collider2D& other) {
 }
 
 void kwUnits::onPointerDown(engine::PointerEventData&) {
-    if (placing()) invoke("OnLongPress", holdTime);
+    if (sharedData::placing()) invoke("OnLongPress", holdTime);
 }
 
 void kwUnits::onPointerUp(engine::PointerEventData&) {
-    if (!placing()) return;
+    if (!sharedData::placing()) return;
     cancelInvoke("OnLongPress");
     if (preventShortClick || isStartPosition)
         draggable = false;

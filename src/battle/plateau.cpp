@@ -100,8 +100,7 @@ void plateau::removeOneCellUnits() {
     destroyObject(uneCase);
     removeUnit(AiGameUnitsList, "VBL_2d");
     destroyObject(uneCaseJ1);
-    totalP1UnitsLeft = static_cast<int>(AiGameUnitsList.size());
-    totalP2UnitsLeft = static_cast<int>(gameUnitsList.size());
+    totalP1UnitsLeft = totalP2UnitsLeft = 5;
 }
 
 void plateau::showInsignia(int level) {
@@ -172,10 +171,11 @@ void plateau::AIPlacementUnits() {
 
 engine::Task plateau::checkIsIAPositioned() {
     co_await engine::wait(0.2);
-    const bool allPlaced = std::all_of(AiGameUnitsList.begin(), AiGameUnitsList.end(), [](const engine::Ref<engine::GameObject>& o) {
-        const kwUnits* u = o ? o->getComponent<kwUnits>() : nullptr;
-        return !u || u->positioned;
-    });
+    const bool allPlaced =
+        std::all_of(AiGameUnitsList.begin(), AiGameUnitsList.end(), [](const engine::Ref<engine::GameObject>& o) {
+            const kwUnits* u = o ? o->getComponent<kwUnits>() : nullptr;
+            return !u || u->positioned;
+        });
     if (!allPlaced) {
         invoke("AIPlacementUnits", 0.5);
         co_return;

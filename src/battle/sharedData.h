@@ -14,4 +14,6 @@ public:
 
     void awake() override;
     static GamePlateauManager* manager();
+    // The scene's battle manager is in the placement phase, when the gestures act.
+    static bool placing();
 };

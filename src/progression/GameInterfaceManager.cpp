@@ -4,8 +4,25 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Singleton.h"
+#include "platform/prefs/PreferencesStore.h"
+#include "ui/sound/SoundLibrary.h"
 
-void GameInterfaceManager::awake() { engine::registerNewest(Instance, *this); }
+void GameInterfaceManager::awake() {
+    engine::registerNewest(Instance, *this);
+    bindInvokable("startMusic", &GameInterfaceManager::startMusic);
+}
+
+void GameInterfaceManager::start() { invoke("startMusic", musicDelay); }
+
+void GameInterfaceManager::startMusic() {
+    engine::AudioSource* source = battleMusic.get();
+    auto& prefs = engine::Engine::current().prefs();
+    if (!source || prefs.getInt("mainMusic", 0) != 1) return;
+    source->clip = &SoundLibrary::get("music_battle");
+    source->loop = true;
+    source->mute = prefs.getString("setsound", "on") == "off";
+    source->play();
+}
 
 void GameInterfaceManager::showEndGame() {
     engine::SceneManager& scenes = engine::Engine::current().scenes();

@@ -1,13 +1,23 @@
 #pragma once
 // The battle interface and the end-of-match screen. A stand-in until the end-of-match screen
-// arrives: showing it goes back to the home screen.
+// arrives: it plays the battle's music, and showing the end of the match goes back home.
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 
 class GameInterfaceManager : public engine::Component {
 public:
     static inline engine::Ref<GameInterfaceManager> Instance;
 
+    // The in-battle music; heard when music is switched on and the quick mute is off.
+    engine::Ref<engine::AudioSource> battleMusic;
+    // The music starts a moment after the scene, so its synthesis does not hold up the first frame.
+    float musicDelay = 0.5f;
+
     void awake() override;
+    void start() override;
 
     void showEndGame();
+
+private:
+    void startMusic();
 };

@@ -112,7 +112,9 @@ void addDialogs(Context& ctx) {
     auto& canvas = kit::canvas("DialogCanvas", 10);
     ctx.dialogs.reset(&canvas);
     engine::createGameObject("scoreManager").addComponent<scoreManager>();
-    engine::createGameObject("GameInterfaceManager").addComponent<GameInterfaceManager>();
+    auto& music = engine::createGameObject("battleMusic").addComponent<engine::AudioSource>();
+    music.volume = 0.45f;
+    engine::createGameObject("GameInterfaceManager").addComponent<GameInterfaceManager>().battleMusic.reset(&music);
 
     Panel p{};
     makeDialog<DialogPostion>(canvas, "DialogPostion", {800, 420}, p);
@@ -141,15 +143,15 @@ namespace {
 
 engine::GameObject& tutorialPanel(engine::GameObject& parent, int index, std::function<void()> next, bool last) {
     const std::string n = std::to_string(index);
-    auto& panel = kit::image(parent, "tuto" + n, {{0.5f, 0}, {0, 330}, {1100, 300}}, "dialog_panel");
-    kit::label(panel.gameObject(), "Text", {{0.5f, 0.5f}, {0, 40}, {1000, 170}}, phrase("tutorial" + n), 38, kInk);
+    auto& panel = kit::image(parent, "tuto" + n, {{0.5f, 0}, {0, 150}, {940, 250}}, "dialog_panel");
+    kit::label(panel.gameObject(), "Text", {{0.5f, 0.5f}, {0, 38}, {860, 140}}, phrase("tutorial" + n), 34, kInk);
     auto closer = [] {
         if (tutorial::Instance) tutorial::Instance->closeTuto();
     };
     if (!last)
-        kit::button(panel.gameObject(), "Next", {{0.5f, 0}, {150, 70}, {240, 80}}, "button_green", phrase("next"),
+        kit::button(panel.gameObject(), "Next", {{0.5f, 0}, {150, 55}, {220, 72}}, "button_green", phrase("next"),
                     std::move(next));
-    kit::button(panel.gameObject(), "Close", {{0.5f, 0}, {last ? 0.0f : -150.0f, 70}, {240, 80}}, "button_grey",
+    kit::button(panel.gameObject(), "Close", {{0.5f, 0}, {last ? 0.0f : -150.0f, 55}, {220, 72}}, "button_grey",
                 phrase("close"), closer);
     panel.gameObject().setActive(false);
     return panel.gameObject();
@@ -185,16 +187,6 @@ void addSound(Context&) {
     auto& object = engine::createGameObject("soundManager");
     object.addComponent<engine::AudioSource>();
     object.addComponent<soundManager>().loadDefaultClips();
-
-    // The battle's own music loop; the settings and the quick mute decide whether it is heard.
-    auto& music = engine::createGameObject("battleMusic");
-    auto& source = music.addComponent<engine::AudioSource>();
-    source.clip = &SoundLibrary::get("music_battle");
-    source.loop = true;
-    source.volume = 0.45f;
-    auto& prefs = engine::Engine::current().prefs();
-    source.playOnAwake = prefs.getInt("mainMusic", 0) == 1;
-    source.mute = prefs.getString("setsound", "on") == "off";
 }
 
 }  // namespace battle_scene

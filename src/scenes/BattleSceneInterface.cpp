@@ -46,11 +46,12 @@ void addStatusStrip(engine::GameObject& canvas, const nlohmann::json& node, cons
                     std::array<engine::Ref<engine::GameObject>*, 7> fields) {
     const engine::Vec2 anchor = scenedata::vec2(node, "anchor", {0, 0.5f});
     engine::Vec2 at = scenedata::vec2(node, "position", {70, 260});
-    const float step = scenedata::number(node, "step", -84);
+    const float step = scenedata::number(node, "step", -60);
+    const engine::Vec2 iconSize = scenedata::vec2(node, "size", {84, 42});
     const char* icons[7] = {"icon_radar", "icon_vbl", "icon_vtb", "icon_truck", "icon_tank", "icon_rl", "icon_cannon"};
     const char* names[7] = {"radar", "uneCase", "deuxCases1", "deuxCases2", "troisCases1", "troisCases2", "cinqCases"};
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        const engine::Vec2 size = i == 0 ? engine::Vec2{64, 64} : engine::Vec2{128, 64};
+        const engine::Vec2 size = i == 0 ? engine::Vec2{iconSize.y, iconSize.y} : iconSize;
         auto& img = kit::image(canvas, std::string(names[i]) + suffix, {anchor, at, size}, icons[i]);
         *fields[i] = ref(img);
         at.y += step;

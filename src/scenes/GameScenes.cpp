@@ -1,6 +1,8 @@
 #include "scenes/GameScenes.h"
 
+#include "battle/AutoPlayer.h"
 #include "battle/PersistentManagerScript.h"
+#include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/ShowcaseScene.h"
@@ -25,6 +27,7 @@ void registerGameScenes(engine::SceneManager& scenes) {
     scenes.registerScene("SoloGame", [](engine::Scene& scene) {
         recordCommandLineChoice();
         buildSoloGameScene(scene);
+        if (appOptions().autoplay) engine::createGameObject("AutoPlayer").addComponent<AutoPlayer>();
     });
 }
 

@@ -12,5 +12,6 @@ void ShowcaseBounce::update() {
     if (!body) return;
     const engine::Vec2 p = body->position();
     const engine::Vec2 v = body->velocity();
-    body->setVelocity({bounce(p.x, v.x, bounds.x, bounds.x + bounds.w), bounce(p.y, v.y, bounds.y, bounds.y + bounds.h)});
+    body->setVelocity(
+        {bounce(p.x, v.x, bounds.x, bounds.x + bounds.w), bounce(p.y, v.y, bounds.y, bounds.y + bounds.h)});
 }

@@ -43,8 +43,8 @@ void ShowcaseScene::addBoard() {
         for (int col = 0; col < kBoardSide; ++col) {
             const float y = (kBoardSide - 1 - row - col) * 0.5f;
             const Vec3 at{static_cast<float>(col - row), y, y};
-            kit::sprite("R" + std::to_string(row + 1) + "C" + std::to_string(col + 1), (row + col) % 2 ? "cell_b" : "cell_a",
-                        at, 0, &board);
+            kit::sprite("R" + std::to_string(row + 1) + "C" + std::to_string(col + 1),
+                        (row + col) % 2 ? "cell_b" : "cell_a", at, 0, &board);
         }
     }
     kit::sprite("TANK", "unit_tank", kUnitPosition, 1);
@@ -68,9 +68,10 @@ void ShowcaseScene::addCanvas(GameObject& shell) {
     auto& sound = canvas.addComponent<AudioSource>();
     Ref<AudioSource> source(sound);
     Ref<Rigidbody2D> body(shell.getComponent<Rigidbody2D>());
-    auto& fire = kit::button(canvas, "FireButton", {{0.5f, 0}, kButtonPosition, kButtonSize}, "", "Fire!", [source, body] {
-        if (source) source->playOneShot(SoundLibrary::get("shot"));
-        if (body) body->setPosition(kUnitPosition.xy());
-    });
+    auto& fire =
+        kit::button(canvas, "FireButton", {{0.5f, 0}, kButtonPosition, kButtonSize}, "", "Fire!", [source, body] {
+            if (source) source->playOneShot(SoundLibrary::get("shot"));
+            if (body) body->setPosition(kUnitPosition.xy());
+        });
     fire.getComponent<Image>()->color = kButtonColor;
 }

@@ -20,8 +20,10 @@ struct AppRun {
 
 // Runs the app with no display in its environment, offscreen drivers and silent audio.
 AppRun runApp(const std::string& arguments) {
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software "
-                                "SDL_AUDIODRIVER=dummy '" KW_APP_PATH "' " + arguments + " 2>&1";
+    const std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software "
+        "SDL_AUDIODRIVER=dummy '" KW_APP_PATH "' " +
+        arguments + " 2>&1";
     AppRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -34,9 +36,9 @@ AppRun runApp(const std::string& arguments) {
 
 class AppTest : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("kw-app-" + std::to_string(::getpid()) + "-" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("kw-app-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
 
     void SetUp() override { std::filesystem::create_directories(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }
@@ -67,7 +69,8 @@ TEST_F(AppTest, FailuresExitNonZeroWithAReason) {
     EXPECT_NE(unknown.exitCode, 0);
     EXPECT_NE(unknown.output.find("Unknown scene 'NoSuchScene'"), std::string::npos) << unknown.output;
 
-    const AppRun unwritable = runApp("--screenshot '" + (dir / "missing" / "shot.png").string() + "' --after 0" + dataDir());
+    const AppRun unwritable =
+        runApp("--screenshot '" + (dir / "missing" / "shot.png").string() + "' --after 0" + dataDir());
     EXPECT_NE(unwritable.exitCode, 0);
     EXPECT_NE(unwritable.output.find("Couldn't save the screenshot"), std::string::npos) << unwritable.output;
 }

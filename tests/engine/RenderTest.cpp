@@ -101,8 +101,8 @@ TEST_F(SpriteDrawTest, SkipsWhatIsHiddenOrOutOfView) {
         sprite("inactive", {0, 0, 0}).gameObject().setActive(false);
         sprite("disabled", {0, 0, 0}).setEnabled(false);
         sprite("", {0, 0, 0});
-        sprite("beyondRight", {10, 0, 0});  // x from 9 on; the view ends at 8.9
-        sprite("edgeRight", {9.7f, 0, 0});   // x from 8.7: a sliver shows
+        sprite("beyondRight", {10, 0, 0});                     // x from 9 on; the view ends at 8.9
+        sprite("edgeRight", {9.7f, 0, 0});                     // x from 8.7: a sliver shows
         sprite("flatAboveView", {0, 5.9f, 0}, 0, {4, 0.2f});   // y 5.8 to 6; the view ends at 5
         sprite("turnedIntoView", {0, 5.9f, 0}, 0, {4, 0.2f});  // stood upright it reaches down to y 3.9
         sprite("zeroScale", {0, 0, 0}).transform().setLocalScale({0, 0, 1});
@@ -171,17 +171,17 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"bothCancel", {0, 0}, {-1, 1, 1}, 0, true, {0, 0}, {960, 432, 216, 108}, 0, false},
         // A quarter turn about the pivot moves the centre from (1, 0.5) to (-0.5, 1).
         PlacementCase{"turnsAboutPivot", {0, 0}, {1, 1, 1}, 90, false, {0, 0}, {798, 378, 216, 108}, -90, false},
-        PlacementCase{"drawSizeIgnoresScale", {0.5f, 0.5f}, {5, 5, 1}, 0, false, {3, 3}, {798, 378, 324, 324}, 0,
-                      false}),
+        PlacementCase{
+            "drawSizeIgnoresScale", {0.5f, 0.5f}, {5, 5, 1}, 0, false, {3, 3}, {798, 378, 324, 324}, 0, false}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // The real SDL renderer, offscreen, on a 200 x 200 output with art from a temporary folder.
 class SdlRendererTest : public ::testing::Test {
 protected:
     static constexpr Color kBackground{0, 0, 255, 255};
-    std::filesystem::path assets = std::filesystem::temp_directory_path() /
-                                   ("kw-render-" + std::to_string(::getpid()) + "-" +
-                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path assets =
+        std::filesystem::temp_directory_path() / ("kw-render-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::unique_ptr<engine::SdlBackend> backend;
 
     void SetUp() override {
@@ -261,9 +261,9 @@ TEST_P(SdlFillTest, FillsThePartTheMethodShows) {
     d.fillOrigin = c.origin;
     d.fillClockwise = c.clockwise;
     frame({d});
-    for (Vec2 p : c.filled)
-        EXPECT_EQ(renderer().readPixel(int(p.x), int(p.y)), d.tint) << "at " << p.x << "," << p.y;
-    for (Vec2 p : c.empty) EXPECT_EQ(renderer().readPixel(int(p.x), int(p.y)), kBackground) << "at " << p.x << "," << p.y;
+    for (Vec2 p : c.filled) EXPECT_EQ(renderer().readPixel(int(p.x), int(p.y)), d.tint) << "at " << p.x << "," << p.y;
+    for (Vec2 p : c.empty)
+        EXPECT_EQ(renderer().readPixel(int(p.x), int(p.y)), kBackground) << "at " << p.x << "," << p.y;
 }
 
 INSTANTIATE_TEST_SUITE_P(

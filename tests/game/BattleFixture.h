@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/IaPlayer.h"
@@ -120,12 +121,12 @@ inline engine::GameObject& makeUnit(const UnitKind& kind, const std::string& suf
 }
 
 inline void addIcons(plateau& m) {
-    engine::Ref<engine::GameObject>* icons[] = {&m.uneCase,     &m.deuxCases1,   &m.deuxCases2,   &m.troisCases1,
-                                                &m.troisCases2, &m.cinqCases,    &m.uneCaseJ1,    &m.deuxCases1J1,
-                                                &m.deuxCases2J1, &m.troisCases1J1, &m.troisCases2J1, &m.cinqCasesJ1};
-    const char* names[] = {"uneCase",   "deuxCases1",   "deuxCases2",   "troisCases1",   "troisCases2",   "cinqCases",
-                           "uneCaseJ1", "deuxCases1J1", "deuxCases2J1", "troisCases1J1", "troisCases2J1", "cinqCasesJ1"};
-    for (std::size_t i = 0; i < std::size(icons); ++i) icons[i]->reset(&uiObject(names[i]));
+    const std::pair<engine::Ref<engine::GameObject>*, const char*> icons[] = {
+        {&m.uneCase, "uneCase"},           {&m.deuxCases1, "deuxCases1"},     {&m.deuxCases2, "deuxCases2"},
+        {&m.troisCases1, "troisCases1"},   {&m.troisCases2, "troisCases2"},   {&m.cinqCases, "cinqCases"},
+        {&m.uneCaseJ1, "uneCaseJ1"},       {&m.deuxCases1J1, "deuxCases1J1"}, {&m.deuxCases2J1, "deuxCases2J1"},
+        {&m.troisCases1J1, "troisCases1J1"}, {&m.troisCases2J1, "troisCases2J1"}, {&m.cinqCasesJ1, "cinqCasesJ1"}};
+    for (const auto& [icon, name] : icons) icon->reset(&uiObject(name));
     m.radar.reset(&uiObject("radar"));
     m.radarJ1.reset(&uiObject("radarJ1"));
 }
@@ -198,17 +199,20 @@ inline void build(const Options& options) {
     if (options.computer) engine::createGameObject("IaPlayer").addComponent<IaPlayer>();
 }
 
-// A harness with the fixture scene, at a computer level, started and settled.
+// Loads the fixture scene at a computer level and lets its start hooks run.
+inline bool open(test::Harness& h, int level, Options options = {}) {
+    PersistentManagerScript::get().IA_Level = level;
+    h.registerScene("BattleFixture", [options](engine::Scene&) { build(options); });
+    if (!h.loadScene("BattleFixture")) return false;
+    h.seconds(0.1);
+    return true;
+}
+
 class BattleTest : public ::testing::Test {
 protected:
     test::Harness h;
 
-    void open(int level = 2, Options options = {}) {
-        PersistentManagerScript::get().IA_Level = level;
-        h.registerScene("BattleFixture", [options](engine::Scene&) { build(options); });
-        ASSERT_TRUE(h.loadScene("BattleFixture"));
-        h.seconds(0.1);
-    }
+    void open(int level = 2, Options options = {}) { ASSERT_TRUE(battle_fixture::open(h, level, options)); }
 
     plateau& manager() { return *plateau::Instance; }
     kwUnits& unit(const std::string& name) { return *h.component<kwUnits>(name); }

@@ -119,9 +119,9 @@ TEST_F(SoundTest, EffectsPlayOnlyWhileTheEffectsSettingIsExactlyOne) {
     setSettings(1, 1, "on");
     h.loadScene("SoundA");
     soundManager& sm = *soundManager::Instance;
-    EXPECT_EQ(sm.expfire.clip->name, "expfire");
-    EXPECT_EQ(sm.bombWistle.clip->name, "bombWistle");
-    EXPECT_EQ(sm.rankDowngrade.clip->name, "rankDowngrade");
+    EXPECT_EQ(sm.expfire.resolve()->name, "expfire");
+    EXPECT_EQ(sm.bombWistle.resolve()->name, "bombWistle");
+    EXPECT_EQ(sm.rankDowngrade.resolve()->name, "rankDowngrade");
 
     const std::pair<int, int> settingAndPlays[] = {{1, 1}, {0, 0}, {2, 0}};
     for (const auto& [setting, expected] : settingAndPlays) {

@@ -35,6 +35,7 @@ void Component::refreshEnabledState() {
 void Component::runAwake() {
     if (awoken_ || destroyed_) return;
     awoken_ = true;
+    if (Engine::exists()) Engine::current().queueStart(*this);
     awake();
 }
 

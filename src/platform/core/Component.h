@@ -33,9 +33,10 @@ public:
     // Lifecycle hooks.
     virtual void awake() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void fixedUpdate() {}
-    virtual void lateUpdate() {}
+    // The base bodies note that a class does not override them, so the frame skips them after.
+    virtual void update() { hooks_ &= ~kUpdate; }
+    virtual void fixedUpdate() { hooks_ &= ~kFixedUpdate; }
+    virtual void lateUpdate() { hooks_ &= ~kLateUpdate; }
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
@@ -73,6 +74,9 @@ private:
     friend class GameObject;
     friend class Scene;
     friend class Engine;
+
+    static constexpr unsigned kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4;
+    unsigned hooks_ = kUpdate | kFixedUpdate | kLateUpdate;  // frame hooks that may be overridden
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;

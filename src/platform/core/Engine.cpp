@@ -63,23 +63,25 @@ void Engine::markSceneLoaded() {
 }
 
 template <class Fn>
-void Engine::forEachLiveComponent(Fn&& fn) {
+void Engine::forEachLiveComponent(unsigned hook, Fn&& fn) {
     scenes_->forEachScene([&](Scene& scene) {
         const auto& list = scene.components();
         for (std::size_t i = 0; i < list.size(); ++i) {
             Component* c = list[i];
-            if (c->alive() && c->isActiveAndEnabled()) fn(*c);
+            if ((c->hooks_ & hook) && c->started_ && c->isActiveAndEnabled()) fn(*c);
         }
     });
 }
 
 void Engine::runStarts() {
-    forEachLiveComponent([](Component& c) {
-        if (!c.started_ && c.awoken_) {
-            c.started_ = true;
-            c.start();
-        }
-    });
+    // A start hook may wake more components; they join this pass.
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i].get();
+        if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        c->start();
+    }
+    std::erase_if(pendingStart_, [](const Ref<Component>& c) { return !c || c->started_; });
 }
 
 void Engine::runFixedSteps(double dt) {
@@ -91,9 +93,7 @@ void Engine::runFixedSteps(double dt) {
         fixedAccumulator_ -= Time::kFixedStep;
         t.fixedTime += Time::kFixedStep;
         t.inFixedStep = true;
-        forEachLiveComponent([](Component& c) {
-            if (c.started_) c.fixedUpdate();
-        });
+        forEachLiveComponent(Component::kFixedUpdate, [](Component& c) { c.fixedUpdate(); });
         scenes_->forEachScene([](Scene& scene) {
             if (scene.hasPhysics()) scene.physics().step(static_cast<float>(Time::kFixedStep));
         });
@@ -126,13 +126,9 @@ void Engine::frame(double dt) {
     runStarts();
     runFixedSteps(dt);
     runStarts();
-    forEachLiveComponent([](Component& c) {
-        if (c.started_) c.update();
-    });
+    forEachLiveComponent(Component::kUpdate, [](Component& c) { c.update(); });
     scheduler_.run(t.time, t.frame);
-    forEachLiveComponent([](Component& c) {
-        if (c.started_) c.lateUpdate();
-    });
+    forEachLiveComponent(Component::kLateUpdate, [](Component& c) { c.lateUpdate(); });
     scenes_->forEachScene([](Scene& scene) { scene.sweep(); });
 
     if (Renderer* r = backend_->renderer()) render_->render(*scenes_, *r);

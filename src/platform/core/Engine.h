@@ -68,6 +68,8 @@ public:
     void endConstruction();
     bool constructing() const { return constructionDepth_ > 0; }
     void queueAwake(Component& c);
+    // Components that woke and wait for their start hook (run before their first update).
+    void queueStart(Component& c) { pendingStart_.emplace_back(&c); }
 
     // Marks the moment a scene finished loading (time since the scene loaded starts there).
     void markSceneLoaded();
@@ -75,8 +77,9 @@ public:
 private:
     void runFixedSteps(double dt);
     void runStarts();
+    // Runs one frame hook on every started, active and enabled component that overrides it.
     template <class Fn>
-    void forEachLiveComponent(Fn&& fn);
+    void forEachLiveComponent(unsigned hook, Fn&& fn);
 
     std::unique_ptr<Backend> backend_;
     std::unique_ptr<SceneManager> scenes_;
@@ -89,6 +92,7 @@ private:
     std::vector<PointerInput> pendingPointers_;
     std::vector<KeyInput> pendingKeys_;
     std::vector<Ref<Component>> pendingAwake_;
+    std::vector<Ref<Component>> pendingStart_;
     int constructionDepth_ = 0;
     double fixedAccumulator_ = 0;
     bool quit_ = false;

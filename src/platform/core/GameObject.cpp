@@ -12,22 +12,18 @@ GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(s
 
 GameObject::~GameObject() { markDead(); }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return !destroyed_;
-}
-
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active || destroyed_) return;
-    const bool wasActive = activeInHierarchy();
     activeSelf_ = active;
-    propagateActiveChange(wasActive);
+    applyHierarchyActive();
 }
 
-void GameObject::propagateActiveChange(bool wasActive) {
-    const bool nowActive = activeInHierarchy();
-    if (wasActive == nowActive) return;
+// Recomputes the cached hierarchy flag from the parent's and, where it changed, delivers the
+// hooks to this object's components and carries the change down to the children.
+void GameObject::applyHierarchyActive() {
+    const bool nowActive = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    if (nowActive == activeInHierarchy_) return;
+    activeInHierarchy_ = nowActive;
     // Deactivation ends the timed sequences of the object's components.
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component& c = *components_[i];
@@ -41,21 +37,17 @@ void GameObject::propagateActiveChange(bool wasActive) {
         }
         c.refreshEnabledState();
     }
-    for (std::size_t i = 0; i < children_.size(); ++i) {
-        GameObject* child = children_[i];
-        if (child->activeSelf_) child->propagateActiveChange(wasActive);
-    }
+    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->applyHierarchyActive();
 }
 
 void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     if (parent == parent_ || parent == this) return;
     const Vec3 world = transform_.position();
-    const bool wasActive = activeInHierarchy();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) transform_.setPosition(world);
-    propagateActiveChange(wasActive);
+    applyHierarchyActive();
 }
 
 int GameObject::siblingIndex() const {

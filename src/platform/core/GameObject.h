@@ -30,7 +30,7 @@ public:
     const Transform& transform() const { return transform_; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_ && !destroyed_; }
     void setActive(bool active);
 
     GameObject* parent() const { return parent_; }
@@ -69,7 +69,7 @@ private:
     friend class Scene;
     friend class Component;
     void attach(std::unique_ptr<Component> c);
-    void propagateActiveChange(bool wasActive);
+    void applyHierarchyActive();
     void setSceneRecursive(Scene& scene);
 
     Scene* scene_;
@@ -77,6 +77,7 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;  // cached: own flag and every parent's
     bool destroyed_ = false;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;

@@ -16,6 +16,7 @@ Vec3 rotateZ(Vec3 v, float degrees) {
 
 // A half turn about the vertical axis mirrors x (and depth): how a sprite shows its other side.
 float Transform::mirror() const {
+    if (euler_.y == 0.0f) return 1.0f;
     return std::fabs(std::fmod(std::fabs(euler_.y), 360.0f) - 180.0f) < 0.01f ? -1.0f : 1.0f;
 }
 

@@ -17,7 +17,7 @@ public:
     // Syncs moved transforms in, steps, writes moving bodies back, then delivers trigger
     // enter / stay / exit (queued during the step) to the components of both objects.
     virtual void step(float dt) = 0;
-    // Every enabled collider containing a world point (the event system orders them).
+    // Appends every enabled collider containing a world point (the event system orders them).
     virtual void overlapPointAll(Vec2 world, std::vector<Collider2D*>& out) = 0;
 
     // Called by colliders and bodies as they are enabled, disabled or destroyed.

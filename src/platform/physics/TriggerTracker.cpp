@@ -7,7 +7,7 @@
 namespace engine {
 
 namespace {
-using Hook = void (Component::*)(Collider2D&);
+using Hook = TriggerTracker::Hook;
 
 // Calls the hook on every enabled component of the object while the pair is still live; a
 // callback may destroy components or end the pair.
@@ -47,8 +47,8 @@ void TriggerTracker::touching(std::uint32_t idA, Collider2D& a, std::uint32_t id
 void TriggerTracker::dispatch() {
     merge();
     deliverExits();
-    deliverEnters();
-    deliverStays();
+    deliver(State::Entering, State::Entered, &Component::onTriggerEnter2D);
+    deliver(State::Touching, State::Touching, &Component::onTriggerStay2D);
     for (Pair& p : pairs_)
         if (p.state == State::Entered) p.state = State::Touching;
 }
@@ -81,20 +81,12 @@ void TriggerTracker::deliverExits() {
     }
 }
 
-void TriggerTracker::deliverEnters() {
+// Calls the hook for the pairs in state `from`, moving them to `to`, while each pair lives on.
+void TriggerTracker::deliver(State from, State to, Hook hook) {
     for (std::size_t i = 0; i < pairs_.size(); ++i) {
-        if (pairs_[i].state != State::Entering) continue;
-        pairs_[i].state = State::Entered;
-        notifyBoth(*pairs_[i].a, *pairs_[i].b, &Component::onTriggerEnter2D,
-                   [this, i] { return pairs_[i].state != State::Gone; });
-    }
-}
-
-void TriggerTracker::deliverStays() {
-    for (std::size_t i = 0; i < pairs_.size(); ++i) {
-        if (pairs_[i].state != State::Touching) continue;
-        notifyBoth(*pairs_[i].a, *pairs_[i].b, &Component::onTriggerStay2D,
-                   [this, i] { return pairs_[i].state != State::Gone; });
+        if (pairs_[i].state != from) continue;
+        pairs_[i].state = to;
+        notifyBoth(*pairs_[i].a, *pairs_[i].b, hook, [this, i] { return pairs_[i].state != State::Gone; });
     }
 }
 

@@ -10,9 +10,12 @@
 namespace engine {
 
 class Collider2D;
+class Component;
 
 class TriggerTracker {
 public:
+    using Hook = void (Component::*)(Collider2D&);
+
     // Collects the pairs touching after a step; ids are the colliders' registration numbers.
     void beginStep();
     void touching(std::uint32_t idA, Collider2D& a, std::uint32_t idB, Collider2D& b);
@@ -32,8 +35,7 @@ private:
 
     void merge();
     void deliverExits();
-    void deliverEnters();
-    void deliverStays();
+    void deliver(State from, State to, Hook hook);
     static std::uint64_t keyOf(std::uint32_t idA, std::uint32_t idB);
 
     std::vector<Pair> pairs_;    // sorted by key; only registered colliders unless Gone

@@ -29,8 +29,7 @@ Sweep sweepOf(FillMethod method, int origin) {
             static constexpr Vec2 edges[] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}};
             return {edges[side], lowest, 180};
         }
-        default:
-            return {{0.5f, 0.5f}, static_cast<float>((270 + 90 * side) % 360), 360};
+        default: return {{0.5f, 0.5f}, static_cast<float>((270 + 90 * side) % 360), 360};
     }
 }
 

@@ -93,7 +93,37 @@ Mix_Chunk* SdlAudioDevice::chunkFor(const AudioClip& clip) {
     return entry.chunk.get();
 }
 
+namespace {
+// Linear resampling and channel mapping of 16-bit PCM: SDL's own converter is far slower, and
+// converting a music track through it costs a visible stall when the music starts.
+std::vector<Uint8> resampleS16(const AudioClip& clip, int rate, int channels) {
+    const int inChannels = std::max(1, clip.channels);
+    const std::size_t inFrames = clip.samples.size() / static_cast<std::size_t>(inChannels);
+    const double step = static_cast<double>(clip.sampleRate) / rate;
+    const auto outFrames = static_cast<std::size_t>(static_cast<double>(inFrames) / step);
+    std::vector<Uint8> pcm(outFrames * static_cast<std::size_t>(channels) * sizeof(std::int16_t));
+    auto* out = reinterpret_cast<std::int16_t*>(pcm.data());
+    for (std::size_t f = 0; f < outFrames; ++f) {
+        const double at = static_cast<double>(f) * step;
+        const auto i = static_cast<std::size_t>(at);
+        const std::size_t j = std::min(i + 1, inFrames - 1);
+        const double t = at - static_cast<double>(i);
+        for (int c = 0; c < channels; ++c) {
+            const std::size_t ic = static_cast<std::size_t>(std::min(c, inChannels - 1));
+            const double a = clip.samples[i * static_cast<std::size_t>(inChannels) + ic];
+            const double b = clip.samples[j * static_cast<std::size_t>(inChannels) + ic];
+            *out++ = static_cast<std::int16_t>(a + (b - a) * t);
+        }
+    }
+    return pcm;
+}
+}  // namespace
+
 bool SdlAudioDevice::convert(const AudioClip& clip, Converted& out) const {
+    if (format_ == AUDIO_S16SYS && clip.sampleRate > 0) {
+        out.pcm = resampleS16(clip, rate_, channels_);
+        return finish(clip, out);
+    }
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip.channels), clip.sampleRate, format_,
                           static_cast<Uint8>(channels_), rate_) < 0) {
@@ -111,6 +141,10 @@ bool SdlAudioDevice::convert(const AudioClip& clip, Converted& out) const {
         return false;
     }
     out.pcm.resize(static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
+    return finish(clip, out);
+}
+
+bool SdlAudioDevice::finish(const AudioClip& clip, Converted& out) const {
     out.chunk.reset(Mix_QuickLoad_RAW(out.pcm.data(), static_cast<Uint32>(out.pcm.size())));
     out.source = clip.samples.data();
     out.sourceCount = clip.samples.size();

@@ -38,6 +38,7 @@ private:
     bool open();
     Mix_Chunk* chunkFor(const AudioClip& clip);
     bool convert(const AudioClip& clip, Converted& out) const;
+    bool finish(const AudioClip& clip, Converted& out) const;
     void haltChunk(const Mix_Chunk* chunk);
     int channelOf(int voice) const;
 

@@ -15,8 +15,8 @@ constexpr float kDefaultDpi = 160.0f;
 
 WindowPtr createWindow(const SdlBackendOptions& o) {
     const Uint32 flags = o.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    WindowPtr window(SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
-                                      flags));
+    WindowPtr window(
+        SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags));
     if (!window) throw std::runtime_error(std::string("SDL couldn't open a window: ") + SDL_GetError());
     return window;
 }
@@ -50,8 +50,8 @@ Vec2 SdlBackend::pixelsPerPoint() const {
 
 float SdlBackend::screenDpi() const {
     float dpi = 0;
-    if (options_.offscreen || SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_.get()), &dpi, nullptr, nullptr) != 0 ||
-        dpi <= 0)
+    if (options_.offscreen ||
+        SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_.get()), &dpi, nullptr, nullptr) != 0 || dpi <= 0)
         return kDefaultDpi;
     return dpi * pixelsPerPoint().x;
 }
@@ -61,7 +61,7 @@ void SdlBackend::pollEvents(std::vector<PointerInput>& pointers, std::vector<Key
     translator_.setScale(pixelsPerPoint(), screenSize());
     std::vector<TextEdit> edits;
     SDL_Event event;
-    while (SDL_PollEvent(&event)) translator_.translate(event, {pointers, keys, edits, quit});
+    while (SDL_PollEvent(&event)) translator_.translate(event, pointers, keys, edits, quit);
     for (const TextEdit& edit : edits) {
         if (edit.backspace)
             InputField::backspace();

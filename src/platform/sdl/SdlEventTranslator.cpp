@@ -9,41 +9,42 @@ void SdlEventTranslator::setScale(Vec2 pixelsPerPoint, Vec2 outputSize) {
     outputSize_ = outputSize;
 }
 
-void SdlEventTranslator::translate(const SDL_Event& event, TranslatedInput out) {
+void SdlEventTranslator::translate(const SDL_Event& event, std::vector<PointerInput>& pointers,
+                                   std::vector<KeyInput>& keys, std::vector<TextEdit>& edits, bool& quit) {
     switch (event.type) {
-        case SDL_QUIT: out.quit = true; break;
+        case SDL_QUIT: quit = true; break;
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: mouseButton(event, out); break;
-        case SDL_MOUSEMOTION: mouseMotion(event, out); break;
+        case SDL_MOUSEBUTTONUP: mouseButton(event, pointers); break;
+        case SDL_MOUSEMOTION: mouseMotion(event, pointers); break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP: finger(event, out); break;
+        case SDL_FINGERUP: finger(event, pointers); break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP: key(event, out); break;
-        case SDL_TEXTINPUT: out.edits.push_back({event.text.text, false}); break;
+        case SDL_KEYUP: key(event, keys, edits); break;
+        case SDL_TEXTINPUT: edits.push_back({event.text.text, false}); break;
         default: break;
     }
 }
 
-void SdlEventTranslator::mouseButton(const SDL_Event& event, TranslatedInput& out) {
+void SdlEventTranslator::mouseButton(const SDL_Event& event, std::vector<PointerInput>& pointers) {
     const SDL_MouseButtonEvent& b = event.button;
     if (b.which == SDL_TOUCH_MOUSEID || b.button != SDL_BUTTON_LEFT) return;
     const bool down = event.type == SDL_MOUSEBUTTONDOWN;
     if (down == mouseDown_) return;
     mouseDown_ = down;
     const Vec2 at{static_cast<float>(b.x) * pixelsPerPoint_.x, static_cast<float>(b.y) * pixelsPerPoint_.y};
-    out.pointers.push_back({0, down ? PointerPhase::Began : PointerPhase::Ended, at});
+    pointers.push_back({0, down ? PointerPhase::Began : PointerPhase::Ended, at});
 }
 
 // Only a held button moves the pointer: like a finger, the mouse has no hover.
-void SdlEventTranslator::mouseMotion(const SDL_Event& event, TranslatedInput& out) const {
+void SdlEventTranslator::mouseMotion(const SDL_Event& event, std::vector<PointerInput>& pointers) const {
     const SDL_MouseMotionEvent& m = event.motion;
     if (m.which == SDL_TOUCH_MOUSEID || !mouseDown_) return;
     const Vec2 at{static_cast<float>(m.x) * pixelsPerPoint_.x, static_cast<float>(m.y) * pixelsPerPoint_.y};
-    out.pointers.push_back({0, PointerPhase::Moved, at});
+    pointers.push_back({0, PointerPhase::Moved, at});
 }
 
-void SdlEventTranslator::finger(const SDL_Event& event, TranslatedInput& out) {
+void SdlEventTranslator::finger(const SDL_Event& event, std::vector<PointerInput>& pointers) {
     const SDL_TouchFingerEvent& f = event.tfinger;
     if (f.touchId == SDL_MOUSE_TOUCHID) return;
     const int id = fingerSlot(f.fingerId, event.type == SDL_FINGERDOWN);
@@ -54,7 +55,7 @@ void SdlEventTranslator::finger(const SDL_Event& event, TranslatedInput& out) {
         phase = PointerPhase::Ended;
         fingers_[static_cast<std::size_t>(id)].reset();
     }
-    out.pointers.push_back({id, phase, {f.x * outputSize_.x, f.y * outputSize_.y}});
+    pointers.push_back({id, phase, {f.x * outputSize_.x, f.y * outputSize_.y}});
 }
 
 int SdlEventTranslator::fingerSlot(std::int64_t sdlFinger, bool claim) {
@@ -71,20 +72,20 @@ int SdlEventTranslator::fingerSlot(std::int64_t sdlFinger, bool claim) {
     return -1;
 }
 
-void SdlEventTranslator::key(const SDL_Event& event, TranslatedInput& out) {
+void SdlEventTranslator::key(const SDL_Event& event, std::vector<KeyInput>& keys, std::vector<TextEdit>& edits) {
     const SDL_KeyboardEvent& k = event.key;
     const bool down = event.type == SDL_KEYDOWN;
     if (k.keysym.sym == SDLK_BACKSPACE) {
-        if (down) out.edits.push_back({"", true});
+        if (down) edits.push_back({"", true});
         return;
     }
     if (k.repeat) return;
     switch (k.keysym.sym) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: out.keys.push_back({Key::Back, down}); break;
-        case SDLK_SPACE: out.keys.push_back({Key::Space, down}); break;
+        case SDLK_AC_BACK: keys.push_back({Key::Back, down}); break;
+        case SDLK_SPACE: keys.push_back({Key::Space, down}); break;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: out.keys.push_back({Key::Return, down}); break;
+        case SDLK_KP_ENTER: keys.push_back({Key::Return, down}); break;
         default: break;
     }
 }

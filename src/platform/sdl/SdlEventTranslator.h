@@ -6,43 +6,32 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/input/InputEvent.h"
+#include "platform/sdl/TextEdit.h"
 
 union SDL_Event;
 
 namespace engine {
-
-// What the event asks of a focused text field.
-struct TextEdit {
-    std::string typed;  // UTF-8; empty for a backspace
-    bool backspace = false;
-};
-
-struct TranslatedInput {
-    std::vector<PointerInput>& pointers;
-    std::vector<KeyInput>& keys;
-    std::vector<TextEdit>& edits;
-    bool& quit;
-};
 
 class SdlEventTranslator {
 public:
     // Output pixels per window coordinate (above 1 on a high-density screen), and the output size
     // that touch positions (0..1) are scaled to.
     void setScale(Vec2 pixelsPerPoint, Vec2 outputSize);
-    void translate(const SDL_Event& event, TranslatedInput out);
+    // Appends what the event means; quit is set by a request to close.
+    void translate(const SDL_Event& event, std::vector<PointerInput>& pointers, std::vector<KeyInput>& keys,
+                   std::vector<TextEdit>& edits, bool& quit);
 
 private:
     static constexpr int kMaxFingers = 10;
 
-    void mouseButton(const SDL_Event& event, TranslatedInput& out);
-    void mouseMotion(const SDL_Event& event, TranslatedInput& out) const;
-    void finger(const SDL_Event& event, TranslatedInput& out);
-    static void key(const SDL_Event& event, TranslatedInput& out);
+    void mouseButton(const SDL_Event& event, std::vector<PointerInput>& pointers);
+    void mouseMotion(const SDL_Event& event, std::vector<PointerInput>& pointers) const;
+    void finger(const SDL_Event& event, std::vector<PointerInput>& pointers);
+    static void key(const SDL_Event& event, std::vector<KeyInput>& keys, std::vector<TextEdit>& edits);
     int fingerSlot(std::int64_t sdlFinger, bool claim);
 
     Vec2 pixelsPerPoint_{1, 1};

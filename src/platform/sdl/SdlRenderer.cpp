@@ -50,6 +50,10 @@ std::pair<int, int> texelSpan(float from, float size, int texels) {
     return {start, end - start};
 }
 
+bool isRadial(FillMethod fill) {
+    return fill == FillMethod::Radial90 || fill == FillMethod::Radial180 || fill == FillMethod::Radial360;
+}
+
 SDL_RendererFlip flipOf(const SpriteDraw& draw) {
     return static_cast<SDL_RendererFlip>((draw.flipX ? SDL_FLIP_HORIZONTAL : 0) | (draw.flipY ? SDL_FLIP_VERTICAL : 0));
 }
@@ -86,20 +90,14 @@ void SdlRenderer::drawSprite(const SpriteDraw& draw) {
     if (draw.fill != FillMethod::None && draw.fillAmount <= 0) return;
     Color tint = draw.tint;
     SDL_Texture* texture = pictureOf(draw, tint);
-    switch (draw.fill) {
-        case FillMethod::None:
-            tintTexture(*texture, tint);
-            copyRegion(*texture, {0, 0, 1, 1}, draw);
-            break;
-        case FillMethod::Horizontal:
-        case FillMethod::Vertical:
-            tintTexture(*texture, tint);
-            copyRegion(*texture, linearFillRect(draw.fill, draw.fillAmount, draw.fillOrigin), draw);
-            break;
-        default:
-            drawFan(*texture, radialFillFan(draw.fill, draw.fillAmount, draw.fillOrigin, draw.fillClockwise), draw, tint);
-            break;
+    if (isRadial(draw.fill)) {
+        drawFan(*texture, radialFillFan(draw.fill, draw.fillAmount, draw.fillOrigin, draw.fillClockwise), draw, tint);
+        return;
     }
+    const Rect shown = draw.fill == FillMethod::None ? Rect{0, 0, 1, 1}
+                                                     : linearFillRect(draw.fill, draw.fillAmount, draw.fillOrigin);
+    tintTexture(*texture, tint);
+    copyRegion(*texture, shown, draw);
 }
 
 SDL_Texture* SdlRenderer::pictureOf(const SpriteDraw& draw, Color& tint) {
@@ -150,14 +148,16 @@ void SdlRenderer::drawFan(SDL_Texture& texture, const std::vector<Vec2>& fan, co
 void SdlRenderer::drawText(const TextDraw& draw) {
     if (draw.color.a == 0) return;
     const int wrap = draw.box.w >= 1 ? static_cast<int>(draw.box.w) : 0;
-    const TextTexture* text = text_->get(draw.text, static_cast<int>(std::lround(draw.fontSize)), draw.bold, wrap, draw.align);
+    const TextTexture* text =
+        text_->get(draw.text, static_cast<int>(std::lround(draw.fontSize)), draw.bold, wrap, draw.align);
     if (!text) return;
     float x = draw.box.x + (draw.box.w - static_cast<float>(text->width)) * 0.5f;
     if (draw.align == TextAlign::Left) x = draw.box.x;
     if (draw.align == TextAlign::Right) x = draw.box.x + draw.box.w - static_cast<float>(text->width);
     const float y = draw.box.y + (draw.box.h - static_cast<float>(text->height)) * 0.5f;
     // Whole pixels keep the glyphs sharp.
-    const SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(text->width), static_cast<float>(text->height)};
+    const SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(text->width),
+                        static_cast<float>(text->height)};
     tintTexture(*text->texture, draw.color);
     SDL_RenderCopyF(renderer_.get(), text->texture.get(), nullptr, &dst);
 }

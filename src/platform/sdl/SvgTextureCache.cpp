@@ -9,6 +9,10 @@
 
 #include "platform/render/Sprite.h"
 
+#if !SDL_IMAGE_VERSION_ATLEAST(2, 6, 0)
+#error "SVG art is rasterised at its drawn size with IMG_LoadSizedSVG_RW, which needs SDL2_image 2.6"
+#endif
+
 namespace engine {
 
 namespace {

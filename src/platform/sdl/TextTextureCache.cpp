@@ -13,7 +13,8 @@ namespace {
 
 // The game's asset folder first (a packaged build ships its font), then the system's DejaVu.
 std::vector<char> readFont(const std::string& file) {
-    for (const std::string& folder : {std::string(KW_DEFAULT_ASSET_DIR) + "/fonts", std::string("/usr/share/fonts/truetype/dejavu")}) {
+    for (const std::string& folder :
+         {std::string(KW_DEFAULT_ASSET_DIR) + "/fonts", std::string("/usr/share/fonts/truetype/dejavu")}) {
         std::ifstream in(folder + "/" + file, std::ios::binary);
         if (in) return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
@@ -32,7 +33,10 @@ int wrappedAlign(TextAlign align) {
 }  // namespace
 
 TextTextureCache::TextTextureCache(SDL_Renderer& renderer)
-    : renderer_(renderer), regular_(readFont("DejaVuSans.ttf")), bold_(readFont("DejaVuSans-Bold.ttf")), fonts_(12),
+    : renderer_(renderer),
+      regular_(readFont("DejaVuSans.ttf")),
+      bold_(readFont("DejaVuSans-Bold.ttf")),
+      fonts_(12),
       texts_(256) {}
 
 TTF_Font* TextTextureCache::font(int pixelSize, bool bold) {

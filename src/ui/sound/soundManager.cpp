@@ -45,8 +45,13 @@ void soundManager::awake() {
 
 void soundManager::start() { PersistentManagerScript::get().muteState = SoundMuteState; }
 
+const engine::AudioClip* soundManager::Sound::resolve() const {
+    if (clip) return clip;
+    return libraryName ? &SoundLibrary::get(libraryName) : nullptr;
+}
+
 void soundManager::playFXSound(const Sound& sound) {
-    if (sound.clip) playDirectFXSound(*sound.clip);
+    if (const engine::AudioClip* clip = sound.resolve()) playDirectFXSound(*clip);
 }
 
 void soundManager::playDirectFXSound(const engine::AudioClip& clip) {
@@ -72,7 +77,7 @@ engine::AudioSource* soundManager::EffectsSource() {
 }
 
 void soundManager::loadDefaultClips() {
-    for (const Effect& effect : kEffects) (this->*effect.sound).clip = &SoundLibrary::get(effect.name);
+    for (const Effect& effect : kEffects) (this->*effect.sound).libraryName = effect.name;
 }
 
 void soundManager::ensureFirstRunDefaults() {

@@ -10,8 +10,11 @@
 
 class soundManager : public engine::Component {
 public:
+    // One effect: its clip, or the library name of a clip synthesised on first play.
     struct Sound {
         const engine::AudioClip* clip = nullptr;
+        const char* libraryName = nullptr;
+        const engine::AudioClip* resolve() const;
     };
 
     static inline engine::Ref<soundManager> Instance;
@@ -34,7 +37,7 @@ public:
     // The effects source, taken from this object when not yet set; null when it has none.
     engine::AudioSource* EffectsSource();
 
-    // Gives every effect the library's clip of its own name.
+    // Gives every effect the library's clip of its own name, synthesised when first played.
     void loadDefaultClips();
     // Until the home screen's first-run step exists: switches music and effects on and the quick
     // mute to "on" for the keys not stored yet.
