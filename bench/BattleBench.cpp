@@ -15,16 +15,19 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/sdl/SdlBackend.h"
 #include "scenes/GameScenes.h"
 
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-// A headless engine in "SoloGame" at the hard level, with player one played by the AutoPlayer.
-std::unique_ptr<engine::Engine> soloGame(std::uint32_t seed) {
+// An engine in "SoloGame" at the hard level, with player one played by the AutoPlayer.
+std::unique_ptr<engine::Engine> soloGame(std::uint32_t seed,
+                                         std::unique_ptr<engine::Backend> backend = nullptr) {
     engine::Random::seed(seed);
-    auto e = std::make_unique<engine::Engine>(std::make_unique<engine::HeadlessBackend>());
+    if (!backend) backend = std::make_unique<engine::HeadlessBackend>();
+    auto e = std::make_unique<engine::Engine>(std::move(backend));
     registerGameScenes(e->scenes());
     PersistentManagerScript::get().IA_Level = 2;
     e->scenes().loadSceneNow("SoloGame");
@@ -41,6 +44,20 @@ void BM_SoloGameFrameMidBattle(benchmark::State& state) {
     for (auto _ : state) e->frame(kFrame);
 }
 BENCHMARK(BM_SoloGameFrameMidBattle)->Unit(benchmark::kMicrosecond);
+
+// The same moment drawn offscreen at 1920 x 1080 by SDL's software renderer.
+void BM_SoloGameFrameOffscreen1080p(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::SdlBackendOptions window;
+    window.width = 1920;
+    window.height = 1080;
+    window.offscreen = true;
+    auto e = soloGame(7, std::make_unique<engine::SdlBackend>(window));
+    for (int i = 0; i < 60 * 30 && !over(); ++i) e->frame(kFrame);
+    for (auto _ : state) e->frame(kFrame);
+}
+BENCHMARK(BM_SoloGameFrameOffscreen1080p)->Unit(benchmark::kMillisecond);
 
 // From the start button to GameOver; reports how many times faster than the game time it ran.
 void BM_WholeBattleHard(benchmark::State& state) {

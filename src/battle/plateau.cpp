@@ -126,9 +126,15 @@ void plateau::update() {
         IaPlayer::Instance->playTurn();
 }
 
+// The player's nickname; a player who has not chosen one yet sees "your turn" instead of a blank.
+std::string plateau::playerOneBanner() {
+    const std::string nickname = prefs().getString("kWUserNkName", "");
+    return nickname.empty() ? phrase("player1turn") : nickname;
+}
+
 void plateau::showTurn() {
     const bool mine = playerTurn == playerTurnEnum::playerOne;
-    if (gameStateText) gameStateText->text = mine ? prefs().getString("kWUserNkName", "") : phrase("player2turn");
+    if (gameStateText) gameStateText->text = mine ? playerOneBanner() : phrase("player2turn");
     if (gameStateBg) gameStateBg->color = mine ? kPlayerOneBanner : kPlayerTwoBanner;
     sceneRefs::setShown(player1Img, mine);
     sceneRefs::setShown(radar, mine);

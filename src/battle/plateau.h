@@ -26,6 +26,7 @@ private:
     void removeOneCellUnits();
     void showInsignia(int level);
     void showTurn();
+    static std::string playerOneBanner();
     void armDefenceCards(int cardId);
     void spendShot();
     void playCard(engine::GameObject& tile);

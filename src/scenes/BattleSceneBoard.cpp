@@ -39,8 +39,9 @@ engine::Template cellTemplate(const std::string& sprite) {
 
 // A ring of four strips just outside a board's diamond: touching it means sticking out.
 engine::GameObject& borderZone(const std::string& name, engine::Vec2 centre) {
-    auto& zone = kit::sprite(name, "border_zone", {centre.x, centre.y, 9.5f}, -1).gameObject();
-    zone.getComponent<engine::SpriteRenderer>()->color = engine::Color{255, 255, 255, 90};
+    // Not drawn: the cells' own edges show where the board ends.
+    auto& zone = engine::createGameObject(name);
+    zone.transform().setPosition({centre.x, centre.y, 9.5f});
     const float ix = 9.05f, iy = 4.53f, ox = 11.5f, oy = 5.75f;
     const engine::Vec2 quads[4][4] = {
         {{ix, 0}, {ox, 0}, {0, oy}, {0, iy}},

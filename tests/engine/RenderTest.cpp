@@ -222,14 +222,19 @@ protected:
     }
 };
 
-TEST_F(SdlRendererTest, RasterisesArtOncePerSizeStep) {
-    for (float size : {100.0f, 101.0f, 103.5f, 100.0f}) frame({box("box", {0, 0, size, size})});
+TEST_F(SdlRendererTest, PassingSizesShareAStepPictureAndSteadySizesGetTheirOwn) {
+    for (float size : {100.0f, 101.0f, 103.5f}) frame({box("box", {0, 0, size, size})});
     EXPECT_EQ(renderer().svgRasterisations(), 1);
     EXPECT_EQ(renderer().readPixel(50, 50), (Color{255, 0, 0, 255}));
 
     frame({box("box", {0, 0, 190, 190})});
-    frame({box("box", {0, 0, 100, 100})});
-    EXPECT_EQ(renderer().svgRasterisations(), 2);
+    const int afterFirstFrame = renderer().svgRasterisations();
+    frame({box("box", {0, 0, 190, 190})});
+    frame({box("box", {0, 0, 190, 190})});
+    EXPECT_EQ(renderer().svgRasterisations(), afterFirstFrame + 1) << "a size held three frames gets its own picture";
+    for (int i = 0; i < 5; ++i) frame({box("box", {0, 0, 190, 190})});
+    EXPECT_EQ(renderer().svgRasterisations(), afterFirstFrame + 1);
+    EXPECT_EQ(renderer().readPixel(150, 150), (Color{255, 0, 0, 255}));
 }
 
 TEST_F(SdlRendererTest, ArtThatCannotBeDrawnShowsMagenta) {

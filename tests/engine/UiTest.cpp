@@ -240,6 +240,8 @@ protected:
         field->onEndEdit.addListener([this](const std::string& t) { ended.push_back(t); });
         h.frame();
     }
+    // The engine goes after this fixture's members; the field's last end of edit must not reach them.
+    ~InputFieldTest() override { field->onEndEdit.removeAllListeners(); }
     void typeAndFrame(const std::string& s) {
         engine::InputField::typeText(s);
         h.frame();

@@ -121,6 +121,17 @@ void SdlRenderer::copyRegion(SDL_Texture& texture, Rect unit, const SpriteDraw& 
     const auto [sy, sh] = texelSpan(v, unit.h, th);
     const SDL_Rect src{sx, sy, sw, sh};
     const SDL_FPoint centre{d.x + d.w * 0.5f - dst.x, d.y + d.h * 0.5f - dst.y};
+    if (draw.rotationDegrees == 0 && !draw.flipX && !draw.flipY) {
+        // Whole pixels and the picture's own size make a plain copy, the fast path of every renderer.
+        const SDL_Rect whole{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
+                             static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
+        if (whole.w == src.w && whole.h == src.h) {
+            SDL_RenderCopy(renderer_.get(), &texture, &src, &whole);
+            return;
+        }
+        SDL_RenderCopyF(renderer_.get(), &texture, &src, &dst);
+        return;
+    }
     SDL_RenderCopyExF(renderer_.get(), &texture, &src, &dst, draw.rotationDegrees, &centre, flipOf(draw));
 }
 

@@ -19,6 +19,8 @@ namespace {
 constexpr float kSmallest = 8;
 constexpr int kLargest = 4096;
 constexpr float kStepsPerOctave = 4;
+constexpr int kSteadyRequests = 3;
+constexpr std::size_t kMaxTrackedSizes = 1024;
 }  // namespace
 
 SvgTextureCache::SvgTextureCache(SDL_Renderer& renderer, std::size_t capacity)
@@ -33,6 +35,17 @@ int SvgTextureCache::bucket(float pixels) {
 
 SDL_Texture* SvgTextureCache::get(const std::string& sprite, float pixelWidth, float pixelHeight) {
     if (broken_.count(sprite) || !SpriteLibrary::has(sprite)) return nullptr;
+    // A size held for a few frames gets a picture of its own, copied without scaling: a scaled
+    // copy costs several times more on a software renderer.
+    const int ew = std::max(1, static_cast<int>(std::lround(pixelWidth)));
+    const int eh = std::max(1, static_cast<int>(std::lround(pixelHeight)));
+    const std::string exact = sprite + '=' + std::to_string(ew) + 'x' + std::to_string(eh);
+    if (TexturePtr* hit = textures_.find(exact)) return hit->get();
+    if (++steadyRequests_[exact] >= kSteadyRequests) {
+        steadyRequests_.erase(exact);
+        if (TexturePtr texture = rasterise(sprite, ew, eh)) return textures_.insert(exact, std::move(texture)).get();
+    }
+    if (steadyRequests_.size() > kMaxTrackedSizes) steadyRequests_.clear();  // an animation's passing sizes
     const int w = bucket(pixelWidth), h = bucket(pixelHeight);
     const std::string key = sprite + '@' + std::to_string(w) + 'x' + std::to_string(h);
     if (TexturePtr* hit = textures_.find(key)) return hit->get();

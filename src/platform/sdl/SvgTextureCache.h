@@ -1,8 +1,9 @@
 #pragma once
-// Sprite art rasterised from SVG at the size it is drawn. Sizes are rounded up to steps of about
-// 19 %, so a camera glide or a small animation reuses the picture instead of rasterising it
-// again each frame; the renderer scales it down the rest of the way.
+// Sprite art rasterised from SVG at the size it is drawn. A size that holds for a few frames gets
+// its own picture; passing sizes (a camera glide, an animation) are rounded up to steps of about
+// 19 % and share a picture that the renderer scales down the rest of the way.
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/sdl/LruCache.h"
@@ -28,6 +29,7 @@ private:
     SDL_Renderer& renderer_;
     LruCache<TexturePtr> textures_;
     std::unordered_set<std::string> broken_;  // reported once, never retried
+    std::unordered_map<std::string, int> steadyRequests_;  // exact sizes asked for, not yet made
     int rasterisations_ = 0;
 };
 
