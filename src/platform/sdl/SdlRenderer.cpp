@@ -174,9 +174,19 @@ void SdlRenderer::drawText(const TextDraw& draw) {
 }
 
 void SdlRenderer::endFrame() {
-    // The frame must be read before it is presented: afterwards the buffer is undefined.
-    if (offscreen_) readFrame();
+    // Offscreen, nobody sees a presented frame: it stays in the buffer and is read back only
+    // when a pixel or a screenshot is asked for (presenting would leave the buffer undefined).
+    if (offscreen_) {
+        frameRead_ = false;
+        return;
+    }
     SDL_RenderPresent(renderer_.get());
+}
+
+void SdlRenderer::readFrameOnce() {
+    if (frameRead_ || !offscreen_) return;
+    readFrame();
+    frameRead_ = true;
 }
 
 void SdlRenderer::readFrame() {
@@ -192,12 +202,14 @@ void SdlRenderer::readFrame() {
 }
 
 Color SdlRenderer::readPixel(int x, int y) {
+    readFrameOnce();
     if (x < 0 || y < 0 || x >= frameWidth_ || y >= frameHeight_) return Color::clear();
     const std::uint8_t* p = &frame_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(frameWidth_) + x) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 
 bool SdlRenderer::saveScreenshot(const std::string& pngPath) {
+    readFrameOnce();
     if (frameWidth_ == 0) {
         spdlog::error("No frame to save to {}: screenshots are taken offscreen, after a frame is drawn", pngPath);
         return false;

@@ -1,6 +1,6 @@
 #pragma once
 // The SDL2 renderer: sprites from SVG art, plain rectangles, fills and text. Offscreen, each frame
-// is read back before it is presented, so pixels and screenshots are available after endFrame.
+// is kept unpresented and read back on demand, so pixels and screenshots are available after endFrame.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -34,12 +34,14 @@ private:
     void copyRegion(SDL_Texture& texture, Rect unit, const SpriteDraw& draw);
     void drawFan(SDL_Texture& texture, const std::vector<Vec2>& fan, const SpriteDraw& draw, Color tint);
     void readFrame();
+    void readFrameOnce();
 
     RendererPtr renderer_;
     TexturePtr white_;
     std::unique_ptr<SvgTextureCache> art_;
     std::unique_ptr<TextTextureCache> text_;
     bool offscreen_;
+    bool frameRead_ = true;  // offscreen: the last frame was read back into frame_
     std::vector<std::uint8_t> frame_;  // RGBA of the last frame read back
     int frameWidth_ = 0;
     int frameHeight_ = 0;
