@@ -18,6 +18,8 @@
 #include <sstream>
 #include <vector>
 
+#include "support/ScopedEnv.h"
+
 namespace fs = std::filesystem;
 using engine::PreferencesStore;
 
@@ -42,26 +44,7 @@ private:
     std::shared_ptr<spdlog::logger> previous_;
 };
 
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            setenv(name, value->c_str(), 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using test::ScopedEnv;
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

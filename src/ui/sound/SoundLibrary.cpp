@@ -108,45 +108,48 @@ Buffer clickBurst(float centreHz, float q, float seconds, float tau, std::uint32
 
 // ---- battle effects -------------------------------------------------------------------------
 
+// The layers every blast shares: a noise crack, a body of falling noise, a sub-bass thump and a
+// low rumble. Recipes differ only in their numbers.
+struct BlastRecipe {
+    float length;
+    std::uint32_t seed;
+    float crackLength, crackHighPass, crackTau, crackGain;
+    float bodyFromHz, bodyToHz, bodyAttack, bodyTau, bodyGain;
+    float thumpFromHz, thumpToHz, thumpDrop, thumpLength, thumpAttack, thumpTau;
+    float rumbleLowPass, rumbleAttack, rumbleTau, rumbleGain;
+};
+
+Buffer blastCore(const BlastRecipe& r) {
+    Buffer out = sy::silence(r.length, kFx);
+    Buffer crack = sy::whiteNoise(r.crackLength, kFx, r.seed);
+    sy::highPass(crack, kFx, r.crackHighPass);
+    addLayer(out, decayed(std::move(crack), 0.0005f, r.crackTau), 0.0f, r.crackGain);
+
+    Buffer body = sy::pinkNoise(r.length, kFx, r.seed + 1);
+    sy::lowPassSweep(body, kFx, r.bodyFromHz, r.bodyToHz);
+    sy::lowPassSweep(body, kFx, r.bodyFromHz, r.bodyToHz);
+    addLayer(out, decayed(std::move(body), r.bodyAttack, r.bodyTau), 0.0f, r.bodyGain);
+
+    Buffer thump =
+        sy::oscillator(Wave::Sine, dropCurve(r.thumpFromHz, r.thumpToHz, r.thumpDrop, r.thumpLength, kFx), kFx);
+    addLayer(out, decayed(std::move(thump), r.thumpAttack, r.thumpTau), 0.0f, 1.0f);
+
+    Buffer rumble = sy::brownNoise(r.length, kFx, r.seed + 2);
+    sy::lowPass(rumble, kFx, r.rumbleLowPass);
+    addLayer(out, decayed(std::move(rumble), r.rumbleAttack, r.rumbleTau), 0.0f, r.rumbleGain);
+    return out;
+}
+
 Buffer shot() {
-    const float len = 1.4f;
-    Buffer out = sy::silence(len, kFx);
-    Buffer crack = sy::whiteNoise(0.05f, kFx, 11);
-    sy::highPass(crack, kFx, 1500.0f);
-    addLayer(out, decayed(std::move(crack), 0.0005f, 0.008f), 0.0f, 0.55f);
-
-    Buffer body = sy::pinkNoise(len, kFx, 12);
-    sy::lowPassSweep(body, kFx, 2400.0f, 150.0f);
-    sy::lowPassSweep(body, kFx, 2400.0f, 150.0f);
-    addLayer(out, decayed(std::move(body), 0.002f, 0.2f), 0.0f, 0.8f);
-
-    Buffer thump = sy::oscillator(Wave::Sine, dropCurve(130.0f, 40.0f, 0.06f, 0.7f, kFx), kFx);
-    addLayer(out, decayed(std::move(thump), 0.002f, 0.13f), 0.0f, 1.0f);
-
-    Buffer rumble = sy::brownNoise(len, kFx, 13);
-    sy::lowPass(rumble, kFx, 220.0f);
-    addLayer(out, decayed(std::move(rumble), 0.03f, 0.4f), 0.0f, 0.45f);
-    return master(std::move(out), 1.6f, 0.89f);
+    const BlastRecipe recipe{1.4f, 11, 0.05f, 1500.0f, 0.008f, 0.55f, 2400.0f, 150.0f, 0.002f, 0.2f, 0.8f,
+                             130.0f, 40.0f, 0.06f, 0.7f, 0.002f, 0.13f, 220.0f, 0.03f, 0.4f, 0.45f};
+    return master(blastCore(recipe), 1.6f, 0.89f);
 }
 
 Buffer explosionUnit() {
-    const float len = 2.4f;
-    Buffer out = sy::silence(len, kFx);
-    Buffer crack = sy::whiteNoise(0.08f, kFx, 21);
-    sy::highPass(crack, kFx, 1000.0f);
-    addLayer(out, decayed(std::move(crack), 0.0005f, 0.015f), 0.0f, 0.6f);
-
-    Buffer body = sy::pinkNoise(len, kFx, 22);
-    sy::lowPassSweep(body, kFx, 3200.0f, 120.0f);
-    sy::lowPassSweep(body, kFx, 3200.0f, 120.0f);
-    addLayer(out, decayed(std::move(body), 0.003f, 0.33f), 0.0f, 0.9f);
-
-    Buffer sub = sy::oscillator(Wave::Sine, dropCurve(100.0f, 30.0f, 0.1f, 1.0f, kFx), kFx);
-    addLayer(out, decayed(std::move(sub), 0.003f, 0.25f), 0.0f, 1.0f);
-
-    Buffer rumble = sy::brownNoise(len, kFx, 23);
-    sy::lowPass(rumble, kFx, 160.0f);
-    addLayer(out, decayed(std::move(rumble), 0.05f, 0.7f), 0.0f, 0.55f);
+    const BlastRecipe recipe{2.4f, 21, 0.08f, 1000.0f, 0.015f, 0.6f, 3200.0f, 120.0f, 0.003f, 0.33f, 0.9f,
+                             100.0f, 30.0f, 0.1f, 1.0f, 0.003f, 0.25f, 160.0f, 0.05f, 0.7f, 0.55f};
+    Buffer out = blastCore(recipe);
 
     // The struck hull: a low clang that rings under the blast.
     Buffer clang = metalPing(310.0f, 1.5f, 0.35f);
