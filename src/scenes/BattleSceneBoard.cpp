@@ -106,10 +106,10 @@ kwCase& parkingCell(plateau& m, const std::string& unitName, engine::Vec2 unitPo
     return cell;
 }
 
-engine::GameObject& makeUnit(plateau& m, const std::string& kind, const nlohmann::json& spec,
+engine::GameObject& makeUnit(plateau& m, const std::string& kind, const nlohmann::json& kindData,
                              const std::string& suffix, engine::Vec2 parking, float dragDistance) {
     const std::string name = kind + suffix;
-    const std::string art = spec.value("art", "vbl");
+    const std::string art = kindData.value("art", "vbl");
     auto& body = kit::sprite(name, "unit_" + art, {parking.x, parking.y, 0}, kUnitOrder);
     engine::GameObject& unit = body.gameObject();
     auto& highlight = kit::sprite("highlight", "footprint_" + art, {parking.x, parking.y, 0}, kHighlightOrder, &unit);
@@ -118,7 +118,7 @@ engine::GameObject& makeUnit(plateau& m, const std::string& kind, const nlohmann
 
     kwCase& home = parkingCell(m, name, parking);
     auto& u = unit.addComponent<kwUnits>();
-    u.nombreDeCasesOcupees = spec.value("cells", 1);
+    u.nombreDeCasesOcupees = kindData.value("cells", 1);
     u.destroyed = engine::SpriteLibrary::get("unit_" + art + "_destroyed");
     u.sousUnitHL.reset(&highlight.gameObject());
     u.sousUnit.reset(&highlight);
@@ -142,11 +142,11 @@ void addUnits(Context& ctx, const nlohmann::json& data) {
     const float dragDistance = scenedata::number(data, "dragDistanceToCamera", 10.0f);
     const auto order = units.value("order", std::vector<std::string>{"TANK", "RL", "VTB", "TRUCK", "CANNON", "VBL"});
     for (const std::string& kind : order) {
-        const auto& spec = scenedata::child(kinds, kind.c_str());
+        const auto& kindData = scenedata::child(kinds, kind.c_str());
         const auto p1 = scenedata::vec2(scenedata::child(units, "parkingJ1"), kind.c_str(), {-10, 0});
         const auto p2 = scenedata::vec2(scenedata::child(units, "parkingJ2"), kind.c_str(), {38, 12});
-        m.gameUnitsList.emplace_back(&makeUnit(m, kind, spec, "_1d", p1, dragDistance));
-        m.AiGameUnitsList.emplace_back(&makeUnit(m, kind, spec, "_2d", p2, dragDistance));
+        m.gameUnitsList.emplace_back(&makeUnit(m, kind, kindData, "_1d", p1, dragDistance));
+        m.AiGameUnitsList.emplace_back(&makeUnit(m, kind, kindData, "_2d", p2, dragDistance));
     }
 }
 
