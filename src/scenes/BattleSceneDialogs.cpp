@@ -143,15 +143,15 @@ namespace {
 
 engine::GameObject& tutorialPanel(engine::GameObject& parent, int index, std::function<void()> next, bool last) {
     const std::string n = std::to_string(index);
-    auto& panel = kit::image(parent, "tuto" + n, {{0.5f, 0}, {0, 150}, {940, 250}}, "dialog_panel");
-    kit::label(panel.gameObject(), "Text", {{0.5f, 0.5f}, {0, 38}, {860, 140}}, phrase("tutorial" + n), 34, kInk);
+    auto& panel = kit::image(parent, "tuto" + n, {{0.5f, 0}, {70, 128}, {700, 216}}, "dialog_panel");
+    kit::label(panel.gameObject(), "Text", {{0.5f, 0.5f}, {0, 34}, {620, 120}}, phrase("tutorial" + n), 30, kInk);
     auto closer = [] {
         if (tutorial::Instance) tutorial::Instance->closeTuto();
     };
     if (!last)
-        kit::button(panel.gameObject(), "Next", {{0.5f, 0}, {150, 55}, {220, 72}}, "button_green", phrase("next"),
+        kit::button(panel.gameObject(), "Next", {{0.5f, 0}, {120, 48}, {200, 64}}, "button_green", phrase("next"),
                     std::move(next));
-    kit::button(panel.gameObject(), "Close", {{0.5f, 0}, {last ? 0.0f : -150.0f, 55}, {220, 72}}, "button_grey",
+    kit::button(panel.gameObject(), "Close", {{0.5f, 0}, {last ? 0.0f : -120.0f, 48}, {200, 64}}, "button_grey",
                 phrase("close"), closer);
     panel.gameObject().setActive(false);
     return panel.gameObject();
