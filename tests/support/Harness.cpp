@@ -14,6 +14,9 @@
 namespace test {
 
 namespace {
+// A finger comes to rest before it lifts; physics sees the last position at a fixed step.
+constexpr double kRestBeforeLift = 0.1;
+
 std::filesystem::path freshTempDir() {
     static std::atomic<int> counter{0};
     auto dir = std::filesystem::temp_directory_path() /
@@ -149,6 +152,7 @@ void Harness::drag(const std::string& objectName, engine::Vec3 toWorld, double h
         const float t = static_cast<float>(i) / static_cast<float>(steps);
         moveScreen({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
     }
+    seconds(kRestBeforeLift);
     release();
 }
 

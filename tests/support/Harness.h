@@ -84,7 +84,8 @@ public:
     void release(int finger = 0);
     // Presses `holdSeconds` on the object, then releases without moving.
     void longPress(const std::string& objectName, double holdSeconds);
-    // Press on the object, hold, move in steps to the world point over `seconds`, release.
+    // Press on the object, hold, move in steps to the world point over `seconds`, rest 0.1 s,
+    // release.
     void drag(const std::string& objectName, engine::Vec3 toWorld, double holdSeconds = 0.0, double seconds = 0.3);
     void pressKey(engine::Key key);
 
