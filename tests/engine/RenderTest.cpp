@@ -95,6 +95,44 @@ TEST_F(SpriteDrawTest, DrawsBySortingOrderThenFurthestFirstThenCreationOrder) {
     EXPECT_EQ(renderer.frames, 1);
 }
 
+// A renderer that keeps the ground the way the SDL one does: what beginGround..endGround drew is
+// what drawGround shows again.
+class KeepingRenderer : public RecordingRenderer {
+public:
+    void beginGround(Color clear) override {
+        beginFrame(clear);
+        keeping = true;
+    }
+    void endGround() override { keeping = false; }
+    bool drawGround() override { return kept; }
+    void drawSprite(const SpriteDraw& draw) override {
+        RecordingRenderer::drawSprite(draw);
+        if (keeping) kept = true;
+    }
+    bool keeping = false;
+    bool kept = false;
+};
+
+TEST_F(SpriteDrawTest, TheGroundIsDrawnAgainOnlyWhenItChanges) {
+    KeepingRenderer keeper;
+    build([] {
+        sprite("cell", {0, 0, 5});
+        sprite("unit", {0, 0, 0}, 10);
+    });
+    auto frame = [&] {
+        keeper.sprites.clear();
+        system.render(engine.scenes(), keeper);
+        return keeper.names();
+    };
+    EXPECT_EQ(frame(), (std::vector<std::string>{"cell", "unit"}));
+    EXPECT_EQ(frame(), (std::vector<std::string>{"unit"})) << "an unchanged ground is copied, not drawn";
+    engine.scenes().activeScene().find("cell")->getComponent<engine::SpriteRenderer>()->color = {255, 0, 0, 255};
+    EXPECT_EQ(frame(), (std::vector<std::string>{"cell", "unit"}));
+    engine.scenes().activeScene().find("Main Camera")->transform().setPosition({1, 0, -10});
+    EXPECT_EQ(frame(), (std::vector<std::string>{"cell", "unit"})) << "a camera move repaints the ground";
+    EXPECT_EQ(frame(), (std::vector<std::string>{"unit"}));
+}
+
 TEST_F(SpriteDrawTest, SkipsWhatIsHiddenOrOutOfView) {
     build([] {
         sprite("shown", {0, 0, 0});

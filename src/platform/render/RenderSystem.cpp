@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <vector>
 
 #include "platform/core/SceneManager.h"
@@ -70,16 +72,51 @@ bool isOnScreen(const SpriteDraw& draw, Vec2 screen) {
 
 RenderSystem::RenderSystem(std::string assetDir) { SpriteLibrary::load(assetDir); }
 
+namespace {
+
+// A fingerprint of what the ground shows: every drawn field of its sprites and the clear.
+std::uint64_t groundKey(const std::vector<SpriteDraw>& ground, Color clear, Vec2 screen) {
+    std::uint64_t key = 1469598103934665603ull;
+    auto mix = [&key](std::uint64_t v) { key = (key ^ v) * 1099511628211ull; };
+    auto bits = [](float f) {
+        std::uint32_t u = 0;
+        std::memcpy(&u, &f, sizeof u);
+        return static_cast<std::uint64_t>(u);
+    };
+    auto colour = [](Color c) { return std::uint64_t{c.r} | std::uint64_t{c.g} << 8 | std::uint64_t{c.b} << 16 | std::uint64_t{c.a} << 24; };
+    mix(colour(clear));
+    mix(bits(screen.x));
+    mix(bits(screen.y));
+    for (const SpriteDraw& d : ground) {
+        mix(std::hash<std::string>()(d.sprite));
+        for (float f : {d.dst.x, d.dst.y, d.dst.w, d.dst.h, d.rotationDegrees}) mix(bits(f));
+        mix(colour(d.tint) ^ (std::uint64_t{d.flipX} << 32) ^ (std::uint64_t{d.flipY} << 33));
+    }
+    return key;
+}
+
+}  // namespace
+
 void RenderSystem::render(SceneManager& scenes, Renderer& renderer) {
     const Camera* camera = Camera::main();
-    renderer.beginFrame(camera ? camera->backgroundColor : Color::black());
+    const Color clear = camera ? camera->backgroundColor : Color::black();
+    const Vec2 screen = renderer.outputSize();
+    std::vector<SpriteDraw> ground, rest;
     if (camera) {
-        const Vec2 screen = renderer.outputSize();
         for (const SpriteRenderer* sprite : spritesInDrawOrder(scenes)) {
-            const SpriteDraw draw = toScreen(*sprite, *camera);
-            if (draw.dst.w > 0 && draw.dst.h > 0 && isOnScreen(draw, screen)) renderer.drawSprite(draw);
+            SpriteDraw draw = toScreen(*sprite, *camera);
+            if (draw.dst.w <= 0 || draw.dst.h <= 0 || !isOnScreen(draw, screen)) continue;
+            (sprite->sortingOrder <= kGroundOrder ? ground : rest).push_back(std::move(draw));
         }
     }
+    const std::uint64_t key = groundKey(ground, clear, screen);
+    if (key != groundKey_ || !renderer.drawGround()) {
+        renderer.beginGround(clear);
+        for (const SpriteDraw& draw : ground) renderer.drawSprite(draw);
+        renderer.endGround();
+        groundKey_ = key;
+    }
+    for (const SpriteDraw& draw : rest) renderer.drawSprite(draw);
     drawCanvases(scenes, renderer);
     renderer.endFrame();
 }

@@ -40,6 +40,16 @@ public:
     virtual void drawText(const TextDraw& draw) = 0;
     // Shows the frame (a window) or keeps it for reading back (offscreen).
     virtual void endFrame() = 0;
+
+    // The ground: the sprites under everything else, which rarely change (the board's cells).
+    // A renderer may keep it between frames: beginGround clears a kept picture and takes the
+    // draws until endGround, which puts it on screen; while the ground stays the same,
+    // drawGround copies the kept picture in place of clearing and drawing again. These defaults
+    // keep nothing and draw the ground straight to the screen.
+    virtual void beginGround(Color clear) { beginFrame(clear); }
+    virtual void endGround() {}
+    // Covers the whole output with the kept ground; false when none is kept.
+    virtual bool drawGround() { return false; }
     virtual bool saveScreenshot(const std::string& pngPath) = 0;
     // RGBA of one output pixel of the last frame, for tests.
     virtual Color readPixel(int x, int y) = 0;

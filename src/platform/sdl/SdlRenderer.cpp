@@ -85,6 +85,36 @@ void SdlRenderer::beginFrame(Color clear) {
     SDL_RenderClear(renderer_.get());
 }
 
+void SdlRenderer::beginGround(Color clear) {
+    int w = 0, h = 0, tw = 0, th = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+    if (ground_) SDL_QueryTexture(ground_.get(), nullptr, nullptr, &tw, &th);
+    if (!ground_ || tw != w || th != h) {
+        ground_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+        if (ground_) SDL_SetTextureBlendMode(ground_.get(), SDL_BLENDMODE_NONE);
+    }
+    // Without a kept picture the ground goes straight to the screen.
+    if (ground_ && SDL_SetRenderTarget(renderer_.get(), ground_.get()) != 0) ground_.reset();
+    beginFrame(clear);
+}
+
+void SdlRenderer::endGround() {
+    if (!ground_) return;
+    SDL_SetRenderTarget(renderer_.get(), nullptr);
+    drawGround();
+}
+
+bool SdlRenderer::drawGround() {
+    if (!ground_) return false;
+    int w = 0, h = 0, tw = 0, th = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+    SDL_QueryTexture(ground_.get(), nullptr, nullptr, &tw, &th);
+    if (tw != w || th != h) return false;
+    // Opaque: a plain copy, the cheapest way to cover the screen.
+    SDL_RenderCopy(renderer_.get(), ground_.get(), nullptr, nullptr);
+    return true;
+}
+
 void SdlRenderer::drawSprite(const SpriteDraw& draw) {
     if (draw.dst.w <= 0 || draw.dst.h <= 0 || draw.tint.a == 0) return;
     if (draw.fill != FillMethod::None && draw.fillAmount <= 0) return;

@@ -23,6 +23,9 @@ public:
     void drawSprite(const SpriteDraw& draw) override;
     void drawText(const TextDraw& draw) override;
     void endFrame() override;
+    void beginGround(Color clear) override;
+    void endGround() override;
+    bool drawGround() override;
     bool saveScreenshot(const std::string& pngPath) override;
     Color readPixel(int x, int y) override;
     Vec2 outputSize() const override;
@@ -38,6 +41,7 @@ private:
 
     RendererPtr renderer_;
     TexturePtr white_;
+    TexturePtr ground_;  // the kept ground, the size of the output
     std::unique_ptr<SvgTextureCache> art_;
     std::unique_ptr<TextTextureCache> text_;
     bool offscreen_;
