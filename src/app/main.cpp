@@ -13,7 +13,7 @@
 #include <CLI/CLI.hpp>
 #include <spdlog/spdlog.h>
 
-#include "app/AppOptions.h"
+#include "scenes/AppOptions.h"
 #include "app/LaunchOptions.h"
 #include "app/QuitAfterFrames.h"
 #include "platform/backend/Backend.h"

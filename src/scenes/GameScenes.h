@@ -1,6 +1,6 @@
 #pragma once
 // Registers every scene of the game with the scene manager.
-#include "app/AppOptions.h"
+#include "scenes/AppOptions.h"
 
 namespace engine {
 class SceneManager;
