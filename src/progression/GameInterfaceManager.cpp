@@ -6,6 +6,7 @@
 #include "platform/core/Singleton.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "ui/sound/SoundLibrary.h"
+#include "ui/sound/soundManager.h"
 
 void GameInterfaceManager::awake() {
     engine::registerNewest(Instance, *this);
@@ -25,6 +26,11 @@ void GameInterfaceManager::startMusic() {
 }
 
 void GameInterfaceManager::showEndGame() {
+    // The result's stinger; a one-shot goes on playing over the next scene.
+    if (soundManager* sound = soundManager::Instance.get()) {
+        const bool won = engine::Engine::current().prefs().getString("lastWinner", "") == "Player1";
+        sound->playFXSound(won ? sound->youWin : sound->youLost);
+    }
     engine::SceneManager& scenes = engine::Engine::current().scenes();
     if (!scenes.hasScene("MainMenu")) {
         spdlog::info("No end-of-match screen yet and no home screen to return to");

@@ -1,6 +1,7 @@
 #pragma once
 // The battle interface and the end-of-match screen. A stand-in until the end-of-match screen
-// arrives: it plays the battle's music, and showing the end of the match goes back home.
+// arrives: it plays the battle's music, and showing the end of the match plays the result's
+// stinger and goes back home.
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 

@@ -99,6 +99,14 @@ TEST_P(SoloBattle, PlacesFiresAndEndsWithAWinnerAndTheDialog) {
     EXPECT_FALSE(DialogWinLose::Instance->isVisible());
     h.seconds(0.2);
     EXPECT_TRUE(DialogWinLose::Instance->isVisible());
+
+    // Its button leads on, with the result's stinger, to the home screen until the end screen exists.
+    const int plays = h.backend().silentAudio().playCount();
+    h.seconds(0.5);
+    h.tap("WinLoseOk");
+    h.frame();
+    EXPECT_EQ(h.activeScene(), "MainMenu");
+    EXPECT_GT(h.backend().silentAudio().playCount(), plays);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SoloBattle, ::testing::Values(0, 1, 2));
