@@ -22,12 +22,12 @@ void suspendOn(Task::Handle h) {
 }
 }  // namespace
 
-std::coroutine_handle<> Task::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+co::coroutine_handle<> Task::promise_type::FinalAwaiter::await_suspend(co::coroutine_handle<promise_type> h) noexcept {
     if (auto parent = h.promise().continuation) {
         h.promise().state->leaf = parent;
         return parent;
     }
-    return std::noop_coroutine();
+    return co::noop_coroutine();
 }
 
 void Task::promise_type::unhandled_exception() {
@@ -40,7 +40,7 @@ void Task::promise_type::unhandled_exception() {
     }
 }
 
-std::coroutine_handle<> Task::await_suspend(std::coroutine_handle<promise_type> parent) noexcept {
+co::coroutine_handle<> Task::await_suspend(co::coroutine_handle<promise_type> parent) noexcept {
     handle_.promise().state = parent.promise().state;
     handle_.promise().continuation = parent;
     handle_.promise().state->leaf = handle_;

@@ -15,7 +15,7 @@ class Component;
 struct CoroutineState {
     Ref<Component> owner;
     Task task;
-    std::coroutine_handle<> leaf;  // the innermost suspended task, resumed when due
+    co::coroutine_handle<> leaf;  // the innermost suspended task, resumed when due
     double wakeTime = 0;
     std::function<bool()> predicate;
     long long suspendedFrame = 0;

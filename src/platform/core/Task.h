@@ -2,9 +2,10 @@
 // Timed sequences as C++20 coroutines. A Task is started by Component::startCoroutine and
 // suspends on `co_await wait(seconds)`, `co_await nextFrame()`, `co_await waitUntil(pred)`
 // or on another Task (which then runs to its end first). The owning component's death ends it.
-#include <coroutine>
 #include <functional>
 #include <utility>
+
+#include "platform/core/CoroutineSupport.h"
 
 namespace engine {
 
@@ -14,20 +15,20 @@ class Task {
 public:
     struct promise_type {
         CoroutineState* state = nullptr;
-        std::coroutine_handle<> continuation;
+        co::coroutine_handle<> continuation;
 
-        Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        Task get_return_object() { return Task(co::coroutine_handle<promise_type>::from_promise(*this)); }
+        co::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+            co::coroutine_handle<> await_suspend(co::coroutine_handle<promise_type> h) noexcept;
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     Task() = default;
     explicit Task(Handle h) : handle_(h) {}
@@ -49,7 +50,7 @@ public:
 
     // Awaiting a Task runs it inside the caller's sequence until it ends.
     bool await_ready() const noexcept { return done(); }
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> parent) noexcept;
+    co::coroutine_handle<> await_suspend(co::coroutine_handle<promise_type> parent) noexcept;
     void await_resume() const noexcept {}
 
 private:
