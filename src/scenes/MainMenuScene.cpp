@@ -3,12 +3,36 @@
 #include <string>
 
 #include "battle/PersistentManagerScript.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/locale/Localization.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/SceneKit.h"
+#include "ui/sound/SoundLibrary.h"
+#include "ui/sound/musicManager.h"
+#include "ui/sound/soundManager.h"
+
+namespace {
+
+// The home's music, which lives on across scene loads until a battle stops it, and the effects.
+void addMenuSound() {
+    soundManager::ensureFirstRunDefaults();
+    auto& effects = engine::createGameObject("soundManager");
+    effects.addComponent<engine::AudioSource>();
+    effects.addComponent<soundManager>().loadDefaultClips();
+
+    auto& music = engine::createGameObject("musicManager");
+    auto& source = music.addComponent<engine::AudioSource>();
+    source.clip = &SoundLibrary::get("music_home");
+    source.loop = true;
+    source.volume = 0.5f;
+    source.playOnAwake = true;
+    music.addComponent<musicManager>();
+}
+
+}  // namespace
 
 void buildMainMenuScene(engine::Scene&) {
     auto& locale = engine::Engine::current().locale();
@@ -28,8 +52,10 @@ void buildMainMenuScene(engine::Scene&) {
     for (int level = 0; level < 3; ++level) {
         kit::button(canvas, phrases[level], {{0.5f, 0.5f}, {-420.0f + 420.0f * level, -60}, {360, 120}},
                     sprites[level], locale.get(phrases[level]), [level] {
+                        if (soundManager::Instance) soundManager::Instance->playFXSound(soundManager::Instance->tick);
                         PersistentManagerScript::get().IA_Level = level;
                         engine::Engine::current().scenes().loadScene("SoloGame");
                     });
     }
+    addMenuSound();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// "MainMenu": until the home screen exists, a title and the choice of the computer's level.
+// "MainMenu": until the home screen exists, a title, the choice of the computer's level and the
+// home music.
 namespace engine {
 class Scene;
 }

@@ -144,3 +144,22 @@ TEST_F(SoloBattle, SavedLayoutComesBackInTheNextBattle) {
 }
 
 }  // namespace
+
+namespace {
+
+// Until the home screen exists: the menu's level buttons start the battle, whose start stops the
+// home music that came along.
+TEST(MenuToBattle, ALevelButtonStartsTheBattleAndTheHomeMusicStops) {
+    test::Harness h;
+    ASSERT_TRUE(h.loadScene("MainMenu"));
+    ASSERT_NE(h.find("musicManager"), nullptr);
+    h.tap("AI_Hard");
+    h.frames(2);
+    EXPECT_EQ(h.activeScene(), "SoloGame");
+    EXPECT_EQ(PersistentManagerScript::get().IA_Level, 2);
+    EXPECT_EQ(h.find("musicManager"), nullptr);
+    ASSERT_TRUE(plateau::Instance);
+    EXPECT_EQ(plateau::Instance->gameUnitsList.size(), 6u);
+}
+
+}  // namespace
