@@ -56,12 +56,17 @@ struct Target : engine::Component {
     engine::Task waitOnce() { co_await engine::wait(0.0); }
 };
 
+// A scene holding one Target, loaded; returns the Target.
+Target* loadTarget(engine::Engine& engine) {
+    engine.scenes().registerScene("Bench", [](engine::Scene& s) { s.createObject("t").addComponent<Target>(); });
+    engine.scenes().loadSceneNow("Bench");
+    return engine.scenes().activeScene().find("t")->getComponent<Target>();
+}
+
 // Scheduling one delayed call and running it when due.
 void BM_DelayedCall(benchmark::State& state) {
     auto engine = makeEngine();
-    engine->scenes().registerScene("Bench", [](engine::Scene& s) { s.createObject("t").addComponent<Target>(); });
-    engine->scenes().loadSceneNow("Bench");
-    auto* t = engine->scenes().activeScene().find("t")->getComponent<Target>();
+    Target* t = loadTarget(*engine);
     auto& scheduler = engine->scheduler();
     double now = 0;
     long long frame = 0;
@@ -76,9 +81,7 @@ BENCHMARK(BM_DelayedCall);
 // Starting a timed sequence, suspending it on a wait and resuming it when due.
 void BM_CoroutineWait(benchmark::State& state) {
     auto engine = makeEngine();
-    engine->scenes().registerScene("Bench", [](engine::Scene& s) { s.createObject("t").addComponent<Target>(); });
-    engine->scenes().loadSceneNow("Bench");
-    auto* t = engine->scenes().activeScene().find("t")->getComponent<Target>();
+    Target* t = loadTarget(*engine);
     auto& scheduler = engine->scheduler();
     for (auto _ : state) {
         t->startCoroutine(t->waitOnce());

@@ -54,6 +54,15 @@ struct Rect {
     bool contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
 };
 
+inline constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+
+// Turns a point about the origin, counter-clockwise for positive degrees.
+inline Vec2 rotate(Vec2 v, float degrees) {
+    if (degrees == 0.0f) return v;
+    const float c = std::cos(degrees * kDegToRad), s = std::sin(degrees * kDegToRad);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
 inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
 inline float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 

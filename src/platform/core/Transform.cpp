@@ -5,13 +5,7 @@
 namespace engine {
 
 namespace {
-constexpr float kDegToRad = 3.14159265358979f / 180.0f;
-
-Vec3 rotateZ(Vec3 v, float degrees) {
-    if (degrees == 0.0f) return v;
-    const float c = std::cos(degrees * kDegToRad), s = std::sin(degrees * kDegToRad);
-    return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
-}
+Vec3 rotateZ(Vec3 v, float degrees) { return {rotate(v.xy(), degrees), v.z}; }
 }  // namespace
 
 // A half turn about the vertical axis mirrors x (and depth): how a sprite shows its other side.

@@ -6,7 +6,6 @@
 
 namespace engine {
 
-inline constexpr float kRadiansPerDegree = 3.14159265358979f / 180.0f;
 
 inline b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
 inline Vec2 fromB2(b2Vec2 v) { return {v.x, v.y}; }

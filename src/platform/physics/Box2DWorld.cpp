@@ -31,7 +31,7 @@ b2BodyType toB2(BodyType type) {
 b2BodyDef bodyDefAt(const Transform& t) {
     b2BodyDef def;
     def.position = toB2(t.position().xy());
-    def.angle = t.worldRotationZ() * kRadiansPerDegree;
+    def.angle = t.worldRotationZ() * kDegToRad;
     return def;
 }
 
@@ -40,7 +40,7 @@ bool followTransform(b2Body& body, const Transform& t, Vec2& syncedPosition, flo
     const Vec2 position = t.position().xy();
     const float rotation = t.worldRotationZ();
     if (position == syncedPosition && rotation == syncedRotation) return false;
-    body.SetTransform(toB2(position), rotation * kRadiansPerDegree);
+    body.SetTransform(toB2(position), rotation * kDegToRad);
     body.SetAwake(true);
     syncedPosition = position;
     syncedRotation = rotation;
@@ -90,7 +90,7 @@ void Box2DWorld::add(Rigidbody2D& rb) {
     def.type = toB2(rb.bodyType);
     def.gravityScale = rb.gravityScale;
     def.linearVelocity = toB2(rb.velocity_);
-    def.angularVelocity = rb.angularVelocity_ * kRadiansPerDegree;
+    def.angularVelocity = rb.angularVelocity_ * kDegToRad;
     rb.body = world_.CreateBody(&def);
     rb.world_ = this;
     rb.syncedPosition_ = fromB2(def.position);
@@ -103,7 +103,7 @@ void Box2DWorld::remove(Rigidbody2D& rb) {
     if (rb.world_ != this) return;
     b2Body& body = bodyOf(rb.body);
     rb.velocity_ = fromB2(body.GetLinearVelocity());
-    rb.angularVelocity_ = body.GetAngularVelocity() / kRadiansPerDegree;
+    rb.angularVelocity_ = body.GetAngularVelocity() / kDegToRad;
     std::erase(rigidbodies_, &rb);
     rb.world_ = nullptr;
     rb.body = nullptr;
@@ -240,9 +240,9 @@ void Box2DWorld::carryObject(Rigidbody2D& rb) {
         t.setPosition({body.GetPosition().x, body.GetPosition().y, t.position().z});
         rb.syncedPosition_ = t.position().xy();
     }
-    if (body.GetAngle() != rb.syncedRotation_ * kRadiansPerDegree) {
+    if (body.GetAngle() != rb.syncedRotation_ * kDegToRad) {
         Vec3 euler = t.localEulerAngles();
-        euler.z += body.GetAngle() / kRadiansPerDegree - t.worldRotationZ();
+        euler.z += body.GetAngle() / kDegToRad - t.worldRotationZ();
         t.setLocalEulerAngles(euler);
         rb.syncedRotation_ = t.worldRotationZ();
     }

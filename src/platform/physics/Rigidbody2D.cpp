@@ -23,13 +23,13 @@ void Rigidbody2D::setVelocity(Vec2 v) {
 }
 
 float Rigidbody2D::angularVelocity() const {
-    if (b2Body* b = bodyOf(body)) return b->GetAngularVelocity() / kRadiansPerDegree;
+    if (b2Body* b = bodyOf(body)) return b->GetAngularVelocity() / kDegToRad;
     return angularVelocity_;
 }
 
 void Rigidbody2D::setAngularVelocity(float degreesPerSecond) {
     angularVelocity_ = degreesPerSecond;
-    if (b2Body* b = bodyOf(body)) b->SetAngularVelocity(degreesPerSecond * kRadiansPerDegree);
+    if (b2Body* b = bodyOf(body)) b->SetAngularVelocity(degreesPerSecond * kDegToRad);
 }
 
 Vec2 Rigidbody2D::position() const {

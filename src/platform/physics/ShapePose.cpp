@@ -4,16 +4,6 @@
 
 namespace engine {
 
-namespace {
-constexpr float kDegToRad = 3.14159265358979f / 180.0f;
-
-Vec2 rotate(Vec2 v, float degrees) {
-    if (degrees == 0.0f) return v;
-    const float c = std::cos(degrees * kDegToRad), s = std::sin(degrees * kDegToRad);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-}  // namespace
-
 ShapePose ShapePose::of(const Transform& t) {
     const Vec3 scale = t.lossyScale();
     return {t.position().xy(), t.worldRotationZ(), {scale.x, scale.y}};

@@ -16,8 +16,6 @@ namespace engine {
 
 namespace {
 
-constexpr float kDegToRad = 3.14159265358979f / 180.0f;
-
 // Back to front: lower sorting order first, then further away (larger z), then creation order.
 std::vector<const SpriteRenderer*> spritesInDrawOrder(SceneManager& scenes) {
     std::vector<const SpriteRenderer*> sprites;
@@ -41,9 +39,8 @@ SpriteDraw toScreen(const SpriteRenderer& sprite, const Camera& camera) {
     const Vec2 pivot = sprite.drawnPivot();
     const Vec3 position = sprite.transform().position();
     const float angle = sprite.transform().worldRotationZ();
-    const Vec2 offset{(0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y};
-    const float c = std::cos(angle * kDegToRad), s = std::sin(angle * kDegToRad);
-    const Vec3 centre{position.x + offset.x * c - offset.y * s, position.y + offset.x * s + offset.y * c, position.z};
+    const Vec2 offset = rotate({(0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y}, angle);
+    const Vec3 centre{position.x + offset.x, position.y + offset.y, position.z};
 
     const Vec2 screen = camera.worldToScreenPoint(centre);
     const float upp = camera.unitsPerPixel();
