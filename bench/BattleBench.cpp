@@ -25,9 +25,9 @@ constexpr double kFrame = 1.0 / 60.0;
 // An engine in "SoloGame" at the hard level, with player one played by the AutoPlayer.
 std::unique_ptr<engine::Engine> soloGame(std::uint32_t seed,
                                          std::unique_ptr<engine::Backend> backend = nullptr) {
-    engine::Random::seed(seed);
     if (!backend) backend = std::make_unique<engine::HeadlessBackend>();
     auto e = std::make_unique<engine::Engine>(std::move(backend));
+    engine::Random::seed(seed);
     registerGameScenes(e->scenes());
     PersistentManagerScript::get().IA_Level = 2;
     e->scenes().loadSceneNow("SoloGame");

@@ -73,10 +73,6 @@ std::string prefsPath(const LaunchOptions& launch) {
     return (std::filesystem::path(launch.dataDir) / "prefs.sqlite").string();
 }
 
-void seedRandom(bool seeded, AppOptions& game) {
-    if (!seeded) game.seed = std::random_device{}();
-    engine::Random::seed(game.seed);
-}
 
 void limitFrames(long long frames) {
     auto& o = engine::createGameObject("QuitAfterFrames");
@@ -118,7 +114,7 @@ private:
     std::thread thread_;
 };
 
-int run(const LaunchOptions& launch) {
+int run(const LaunchOptions& launch, const AppOptions& game) {
     SoundWarmUp warmUp;
     engine::SdlBackendOptions window;
     window.width = launch.width;
@@ -129,7 +125,8 @@ int run(const LaunchOptions& launch) {
     options.language = launch.language;
     engine::Engine engine(std::make_unique<engine::SdlBackend>(window), options);
 
-    registerGameScenes(engine.scenes());
+    engine::Random::seed(game.seed);
+    registerGameScenes(engine.scenes(), game);
     if (!engine.scenes().hasScene(launch.scene)) {
         std::cerr << "Unknown scene '" << launch.scene << "'\n";
         return 1;
@@ -145,7 +142,7 @@ int run(const LaunchOptions& launch) {
 
 int main(int argc, char** argv) {
     LaunchOptions launch;
-    AppOptions& game = appOptions();
+    AppOptions game;
     CLI::App cli{"Artillery Battle: a turn-based artillery game on isometric boards."};
     CLI::Option* seed = nullptr;
     addOptions(cli, launch, game, seed);
@@ -155,9 +152,9 @@ int main(int argc, char** argv) {
         std::cerr << kNoDisplayMessage << "\n";
         return kExitNoDisplay;
     }
-    seedRandom(seed->count() > 0, game);
+    if (seed->count() == 0) game.seed = std::random_device{}();
     try {
-        return run(launch);
+        return run(launch, game);
     } catch (const std::exception& e) {
         std::cerr << "Artillery Battle couldn't start: " << e.what() << "\n";
         return 1;

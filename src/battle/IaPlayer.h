@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/InstanceSlot.h"
 #include "platform/core/OrderedMap.h"
 #include "platform/core/Task.h"
 
@@ -18,7 +19,7 @@ class plateau;
 
 class IaPlayer : public engine::Component {
 public:
-    static inline engine::Ref<IaPlayer> Instance;
+    static inline engine::InstanceSlot<IaPlayer> Instance;
 
     int IaLevel = 0;
     engine::Ref<engine::GameObject> gear;

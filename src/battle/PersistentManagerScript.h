@@ -3,10 +3,11 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/InstanceSlot.h"
 
 class PersistentManagerScript : public engine::Component {
 public:
-    static inline engine::Ref<PersistentManagerScript> Instance;
+    static inline engine::InstanceSlot<PersistentManagerScript> Instance;
 
     std::string muteState = "on";
     int IA_Level = 0;

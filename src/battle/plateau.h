@@ -1,10 +1,11 @@
 #pragma once
 // The battle manager of "SoloGame": player one against the computer.
 #include "battle/GamePlateauManager.h"
+#include "platform/core/InstanceSlot.h"
 
 class plateau : public GamePlateauManager {
 public:
-    static inline engine::Ref<plateau> Instance;
+    static inline engine::InstanceSlot<plateau> Instance;
     engine::Ref<engine::Text> xpLoseAmount;
 
     void awake() override;

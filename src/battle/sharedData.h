@@ -1,12 +1,13 @@
 #pragma once
 // Per-scene link from cells and units to the scene's battle manager.
 #include "platform/core/Component.h"
+#include "platform/core/InstanceSlot.h"
 
 class GamePlateauManager;
 
 class sharedData : public engine::Component {
 public:
-    static inline engine::Ref<sharedData> Instance;
+    static inline engine::InstanceSlot<sharedData> Instance;
     // The cell that a card's flying object aims at.
     static inline engine::Ref<engine::GameObject> cardTile;
 

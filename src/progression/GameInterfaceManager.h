@@ -4,10 +4,11 @@
 // stinger and goes back home.
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
+#include "platform/core/InstanceSlot.h"
 
 class GameInterfaceManager : public engine::Component {
 public:
-    static inline engine::Ref<GameInterfaceManager> Instance;
+    static inline engine::InstanceSlot<GameInterfaceManager> Instance;
 
     // The in-battle music; heard when music is switched on and the quick mute is off.
     engine::Ref<engine::AudioSource> battleMusic;

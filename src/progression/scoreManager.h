@@ -4,10 +4,11 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/InstanceSlot.h"
 
 class scoreManager : public engine::Component {
 public:
-    static inline engine::Ref<scoreManager> Instance;
+    static inline engine::InstanceSlot<scoreManager> Instance;
 
     void awake() override;
 

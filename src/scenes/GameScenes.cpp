@@ -12,26 +12,21 @@ namespace {
 
 // The command line stands in for the home screen's choice of mode: it fills the cross-scene
 // record when the record is first made, and never overrides a choice made in the game.
-void recordCommandLineChoice() {
+void recordCommandLineChoice(const AppOptions& options) {
     if (PersistentManagerScript::Instance) return;
     PersistentManagerScript& record = PersistentManagerScript::get();
-    record.IA_Level = appOptions().aiLevel;
-    record.playWithCards = appOptions().cards;
+    record.IA_Level = options.aiLevel;
+    record.playWithCards = options.cards;
 }
 
 }  // namespace
 
-void registerGameScenes(engine::SceneManager& scenes) {
+void registerGameScenes(engine::SceneManager& scenes, AppOptions options) {
     scenes.registerScene("Showcase", ShowcaseScene::build);
     scenes.registerScene("MainMenu", buildMainMenuScene);
-    scenes.registerScene("SoloGame", [](engine::Scene& scene) {
-        recordCommandLineChoice();
+    scenes.registerScene("SoloGame", [options](engine::Scene& scene) {
+        recordCommandLineChoice(options);
         buildSoloGameScene(scene);
-        if (appOptions().autoplay) engine::createGameObject("AutoPlayer").addComponent<AutoPlayer>();
+        if (options.autoplay) engine::createGameObject("AutoPlayer").addComponent<AutoPlayer>();
     });
-}
-
-AppOptions& appOptions() {
-    static AppOptions options;
-    return options;
 }

@@ -6,7 +6,6 @@ namespace engine {
 class SceneManager;
 }
 
-void registerGameScenes(engine::SceneManager& scenes);
-
-// The command line's choices for this run; defaults when the game runs without the app.
-AppOptions& appOptions();
+// The scenes read the command line's choices for this run (defaults without the app) from
+// their registration, so that each engine keeps its own.
+void registerGameScenes(engine::SceneManager& scenes, AppOptions options = {});

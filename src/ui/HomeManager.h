@@ -2,11 +2,12 @@
 // The home screen manager, reduced to what the dialogs reach: its input group and the reset of
 // the pressed mode button. The home screen fills in the rest.
 #include "platform/core/Component.h"
+#include "platform/core/InstanceSlot.h"
 #include "platform/ui/CanvasGroup.h"
 
 class HomeManager : public engine::Component {
 public:
-    static inline engine::Ref<HomeManager> Instance;
+    static inline engine::InstanceSlot<HomeManager> Instance;
 
     // The home screen's controls, switched off as a whole while a dialog is open.
     engine::Ref<engine::CanvasGroup> inputGroup;

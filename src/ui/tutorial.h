@@ -5,6 +5,7 @@
 #include <array>
 
 #include "platform/core/Component.h"
+#include "platform/core/InstanceSlot.h"
 
 class tutorial : public engine::Component {
 public:
@@ -13,7 +14,7 @@ public:
     static constexpr int kMarkMin = 15;
     static constexpr int kMarkMax = 1350;
 
-    static inline engine::Ref<tutorial> Instance;
+    static inline engine::InstanceSlot<tutorial> Instance;
 
     engine::Ref<engine::GameObject> btHelpTuto;
     engine::Ref<engine::GameObject> tutoDialogs;

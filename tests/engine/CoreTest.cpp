@@ -191,11 +191,11 @@ TEST_F(CoreTest, DelayedCallsByNameCancelledFromAnotherComponent) {
 }
 
 struct Newest : Component {
-    static inline Ref<Newest> Instance;
+    static inline engine::InstanceSlot<Newest> Instance;
     void awake() override { engine::registerNewest(Instance, *this); }
 };
 struct First : Component {
-    static inline Ref<First> Instance;
+    static inline engine::InstanceSlot<First> Instance;
     bool registered = false;
     void awake() override { registered = engine::registerFirst(Instance, *this); }
 };
@@ -257,6 +257,8 @@ TEST_F(CoreTest, BackgroundLoadReportsProgressThenActivates) {
 }
 
 TEST(RandomTest, SeededDrawsRepeatAndRespectBounds) {
+    engine::Runtime runtime;
+    const engine::Runtime::Scope in(runtime);
     engine::Random::seed(42);
     std::vector<int> first;
     for (int i = 0; i < 50; ++i) first.push_back(engine::Random::range(0, 9));

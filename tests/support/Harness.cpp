@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include "platform/core/Random.h"
-#include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/GameScenes.h"
@@ -30,13 +29,13 @@ std::filesystem::path freshTempDir() {
 Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
     ownsDataDir_ = options_.dataDir.empty();
     dataDir_ = ownsDataDir_ ? freshTempDir() : options_.dataDir;
-    engine::Random::seed(options_.seed);
     auto backend = std::make_unique<engine::HeadlessBackend>(options_.screen);
     backend_ = backend.get();
     engine::EngineOptions eo;
     eo.prefsPath = (dataDir_ / "prefs.sqlite").string();
     eo.language = options_.language;
     engine_ = std::make_unique<engine::Engine>(std::move(backend), eo);
+    engine::Random::seed(options_.seed);
     if (options_.registerGameScenes) registerGameScenes(engine_->scenes());
 }
 
@@ -66,22 +65,23 @@ void Harness::frames(int count) {
 }
 
 void Harness::seconds(double s) {
-    const double end = engine::Time::timeAsDouble() + s - 1e-9;
-    while (engine::Time::timeAsDouble() < end) frame();
+    const double end = time() + s - 1e-9;
+    while (time() < end) frame();
 }
 
 bool Harness::runUntil(const std::function<bool()>& pred, double maxSeconds) {
-    const double end = engine::Time::timeAsDouble() + maxSeconds;
+    const double end = time() + maxSeconds;
     while (!pred()) {
-        if (engine::Time::timeAsDouble() >= end) return false;
+        if (time() >= end) return false;
         frame();
     }
     return true;
 }
 
-double Harness::time() const { return engine::Time::timeAsDouble(); }
+double Harness::time() const { return engine_->runtime().time().time; }
 
 engine::GameObject* Harness::find(const std::string& name) {
+    const auto in = enter();
     if (engine::GameObject* o = engine::GameObject::find(name)) return o;
     engine::GameObject* found = nullptr;
     engine_->scenes().forEachScene([&](engine::Scene& s) {
@@ -100,6 +100,7 @@ engine::GameObject& Harness::get(const std::string& name) {
 }
 
 engine::Vec2 Harness::worldToScreen(engine::Vec3 world) {
+    const auto in = enter();
     engine::Camera* cam = engine::Camera::main();
     if (!cam) {
         ADD_FAILURE() << "no camera to project through";
@@ -109,6 +110,7 @@ engine::Vec2 Harness::worldToScreen(engine::Vec3 world) {
 }
 
 engine::Vec2 Harness::screenPointOf(const engine::GameObject& object) {
+    const auto in = enter();
     if (auto* rt = object.getComponent<engine::RectTransform>()) {
         const engine::Rect r = rt->screenRect();
         return {r.x + r.w * 0.5f, r.y + r.h * 0.5f};

@@ -40,6 +40,9 @@ public:
     Harness& operator=(const Harness&) = delete;
 
     engine::Engine& engine() { return *engine_; }
+    // Makes this harness's engine current for a scope; each operation of the harness does it
+    // itself, so a test needs it only to read one of two harnesses directly.
+    engine::Runtime::Scope enter() { return engine_->enter(); }
     engine::HeadlessBackend& backend() { return *backend_; }
     engine::PreferencesStore& prefs() { return engine_->prefs(); }
     const std::filesystem::path& dataDir() const { return dataDir_; }
@@ -57,7 +60,7 @@ public:
     void seconds(double s);
     // Runs frames until pred() holds or maxSeconds pass; returns whether it held.
     bool runUntil(const std::function<bool()>& pred, double maxSeconds);
-    double time() const;
+    double time() const;  // game time of this harness's engine
 
     // Finding things. Names search active objects first, then inactive ones.
     engine::GameObject* find(const std::string& name);

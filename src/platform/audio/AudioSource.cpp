@@ -1,13 +1,12 @@
 #include "platform/audio/AudioSource.h"
 
 #include "platform/audio/AudioDevice.h"
-#include "platform/backend/Backend.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Runtime.h"
 
 namespace engine {
 
 namespace {
-AudioDevice& device() { return Engine::current().backend().audio(); }
+AudioDevice& device() { return *Runtime::current().service<AudioDevice>(); }
 }  // namespace
 
 void AudioSource::play() {

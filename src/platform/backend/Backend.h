@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/Runtime.h"
 #include "platform/input/InputEvent.h"
 
 namespace engine {
@@ -10,14 +11,14 @@ namespace engine {
 class Renderer;
 class AudioDevice;
 
-class Backend {
+class Backend : public Screen {
 public:
     virtual ~Backend() = default;
     // Appends what happened since the last call; sets quit when the window was closed.
     virtual void pollEvents(std::vector<PointerInput>& pointers, std::vector<KeyInput>& keys, bool& quit) = 0;
     virtual Renderer* renderer() = 0;  // null: nothing is drawn
     virtual AudioDevice& audio() = 0;
-    virtual Vec2 screenSize() const = 0;
+    Vec2 screenSize() const override = 0;
     virtual float screenDpi() const { return 160.0f; }
     // Seconds from an arbitrary origin, monotonic.
     virtual double clockSeconds() = 0;

@@ -2,7 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Runtime.h"
 
 namespace engine {
 
@@ -35,7 +35,7 @@ void Component::refreshEnabledState() {
 void Component::runAwake() {
     if (awoken_ || destroyed_) return;
     awoken_ = true;
-    if (Engine::exists()) Engine::current().queueStart(*this);
+    if (Runtime::exists()) Runtime::current().queueStart(*this);
     awake();
 }
 
@@ -45,9 +45,9 @@ void Component::runDestroy() {
         onDisable();
     }
     if (awoken_) onDestroy();
-    if (Engine::exists()) {
-        Engine::current().scheduler().stopAll(*this);
-        Engine::current().scheduler().cancelInvoke(*this, nullptr);
+    if (Runtime::exists()) {
+        Runtime::current().scheduler().stopAll(*this);
+        Runtime::current().scheduler().cancelInvoke(*this, nullptr);
     }
 }
 
@@ -56,26 +56,26 @@ Coroutine Component::startCoroutine(Task task) {
         spdlog::warn("Coroutine couldn't be started because the game object '{}' is inactive", name());
         return {};
     }
-    return Engine::current().scheduler().start(*this, std::move(task));
+    return Runtime::current().scheduler().start(*this, std::move(task));
 }
 
-void Component::stopCoroutine(const Coroutine& c) { Engine::current().scheduler().stop(c); }
+void Component::stopCoroutine(const Coroutine& c) { Runtime::current().scheduler().stop(c); }
 void Component::stopAllCoroutines() {
-    if (Engine::exists()) Engine::current().scheduler().stopAll(*this);
+    if (Runtime::exists()) Runtime::current().scheduler().stopAll(*this);
 }
 
 void Component::invoke(const std::string& name, double delay) {
-    Engine::current().scheduler().invoke(*this, name, delay, -1);
+    Runtime::current().scheduler().invoke(*this, name, delay, -1);
 }
 void Component::invokeRepeating(const std::string& name, double delay, double rate) {
-    Engine::current().scheduler().invoke(*this, name, delay, rate);
+    Runtime::current().scheduler().invoke(*this, name, delay, rate);
 }
-void Component::cancelInvoke(const std::string& name) { Engine::current().scheduler().cancelInvoke(*this, &name); }
-void Component::cancelInvoke() { Engine::current().scheduler().cancelInvoke(*this, nullptr); }
+void Component::cancelInvoke(const std::string& name) { Runtime::current().scheduler().cancelInvoke(*this, &name); }
+void Component::cancelInvoke() { Runtime::current().scheduler().cancelInvoke(*this, nullptr); }
 bool Component::isInvoking(const std::string& name) const {
-    return Engine::current().scheduler().isInvoking(*this, &name);
+    return Runtime::current().scheduler().isInvoking(*this, &name);
 }
-bool Component::isInvoking() const { return Engine::current().scheduler().isInvoking(*this, nullptr); }
+bool Component::isInvoking() const { return Runtime::current().scheduler().isInvoking(*this, nullptr); }
 
 bool Component::callByName(const std::string& name) {
     auto it = invokables_.find(name);

@@ -1,6 +1,7 @@
 #pragma once
 // Base of every behaviour attached to a GameObject. The engine calls its hooks in frame order
 // (see Engine.h); sequences and delayed calls it starts end when it is destroyed.
+#include <cassert>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -19,7 +20,10 @@ class Component : public Object {
 public:
     ~Component() override;
 
-    GameObject& gameObject() const { return *gameObject_; }
+    GameObject& gameObject() const {
+        assert(gameObject_ && alive() && "a component used after its object died");
+        return *gameObject_;
+    }
     Transform& transform() const;
     const std::string& name() const;
 
@@ -74,6 +78,7 @@ private:
     friend class GameObject;
     friend class Scene;
     friend class Engine;
+    friend class Runtime;
 
     static constexpr unsigned kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4;
     unsigned hooks_ = kUpdate | kFixedUpdate | kLateUpdate;  // frame hooks that may be overridden

@@ -16,17 +16,16 @@
 
 namespace engine {
 
-namespace {
-Engine* gCurrent = nullptr;
-}
-
 Engine::Engine(std::unique_ptr<Backend> backend, EngineOptions options)
     : backend_(std::move(backend)), assetDir_(options.assetDir.empty() ? KW_DEFAULT_ASSET_DIR : options.assetDir) {
-    previous_ = gCurrent;
-    gCurrent = this;
-    Time::state() = {};
-    scenes_ = std::make_unique<SceneManager>();
+    // The engine stays current after construction, as the newest engine, until another one
+    // works: a program with one engine never has to enter it.
+    runtime_.makeCurrent();
+    runtime_.provide<Engine>(this);
+    runtime_.setScreen(backend_.get());
     events_ = std::make_unique<EventSystem>();
+    runtime_.provide<EventSystem>(events_.get());
+    runtime_.provide<AudioDevice>(&backend_->audio());
     render_ = std::make_unique<RenderSystem>(assetDir_);
     prefs_ = options.prefsPath.empty() ? PreferencesStore::inMemory() : PreferencesStore::open(options.prefsPath);
     locale_ = std::make_unique<Localization>();
@@ -35,36 +34,21 @@ Engine::Engine(std::unique_ptr<Backend> backend, EngineOptions options)
 }
 
 Engine::~Engine() {
-    scenes_.reset();  // components' hooks still see the engine
-    scheduler_ = Scheduler();
+    Runtime::Scope scope(runtime_);
+    runtime_.shutDown();  // components' hooks still see the engine
     if (prefs_) prefs_->save();
-    gCurrent = previous_;
 }
 
-Engine& Engine::current() { return *gCurrent; }
-bool Engine::exists() { return gCurrent != nullptr; }
-
-void Engine::queueAwake(Component& c) { pendingAwake_.emplace_back(&c); }
-
-void Engine::endConstruction() {
-    if (--constructionDepth_ > 0) return;
-    // Awake every new component first, then enable them: builders wire references both ways.
-    auto queued = std::move(pendingAwake_);
-    pendingAwake_.clear();
-    for (auto& c : queued)
-        if (c && c->gameObject().activeInHierarchy()) c->runAwake();
-    for (auto& c : queued)
-        if (c) c->refreshEnabledState();
+Engine& Engine::current() {
+    Engine* engine = Runtime::current().service<Engine>();
+    assert(engine && "the current runtime belongs to no engine");
+    return *engine;
 }
-
-void Engine::markSceneLoaded() {
-    Time::state().levelLoadTime = Time::state().time;
-    fixedAccumulator_ = 0;
-}
+bool Engine::exists() { return Runtime::exists() && Runtime::current().service<Engine>() != nullptr; }
 
 template <class Fn>
 void Engine::forEachLiveComponent(unsigned hook, Fn&& fn) {
-    scenes_->forEachScene([&](Scene& scene) {
+    runtime_.scenes().forEachScene([&](Scene& scene) {
         const auto& list = scene.components();
         for (std::size_t i = 0; i < list.size(); ++i) {
             Component* c = list[i];
@@ -73,28 +57,18 @@ void Engine::forEachLiveComponent(unsigned hook, Fn&& fn) {
     });
 }
 
-void Engine::runStarts() {
-    // A start hook may wake more components; they join this pass.
-    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
-        Component* c = pendingStart_[i].get();
-        if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
-        c->started_ = true;
-        c->start();
-    }
-    std::erase_if(pendingStart_, [](const Ref<Component>& c) { return !c || c->started_; });
-}
-
 void Engine::runFixedSteps(double dt) {
-    fixedAccumulator_ += dt;
-    auto& t = Time::state();
+    double& accumulator = runtime_.fixedAccumulator();
+    accumulator += dt;
+    auto& t = runtime_.time();
     // A long stall would otherwise run hundreds of steps at once.
-    if (fixedAccumulator_ > 0.25) fixedAccumulator_ = 0.25;
-    while (fixedAccumulator_ + 1e-9 >= Time::kFixedStep) {
-        fixedAccumulator_ -= Time::kFixedStep;
+    if (accumulator > 0.25) accumulator = 0.25;
+    while (accumulator + 1e-9 >= Time::kFixedStep) {
+        accumulator -= Time::kFixedStep;
         t.fixedTime += Time::kFixedStep;
         t.inFixedStep = true;
         forEachLiveComponent(Component::kFixedUpdate, [](Component& c) { c.fixedUpdate(); });
-        scenes_->forEachScene([](Scene& scene) {
+        runtime_.scenes().forEachScene([](Scene& scene) {
             if (scene.hasPhysics()) scene.physics().step(static_cast<float>(Time::kFixedStep));
         });
         t.inFixedStep = false;
@@ -102,15 +76,15 @@ void Engine::runFixedSteps(double dt) {
 }
 
 void Engine::frame(double dt) {
-    Engine* previous = gCurrent;
-    gCurrent = this;
-    auto& t = Time::state();
+    Runtime::Scope scope(runtime_);
+    auto& t = runtime_.time();
     t.delta = dt;
     t.time += dt;
     t.realTime = backend_->clockSeconds();
     t.frame += 1;
 
-    scenes_->processPending();
+    SceneManager& scenes = runtime_.scenes();
+    scenes.processPending();
 
     bool windowClosed = false;
     backend_->pollEvents(pendingPointers_, pendingKeys_, windowClosed);
@@ -123,16 +97,15 @@ void Engine::frame(double dt) {
     for (const auto& k : keys) events_->processKey(k);
     for (const auto& p : pointers) events_->processPointer(p);
 
-    runStarts();
+    runtime_.runStarts();
     runFixedSteps(dt);
-    runStarts();
+    runtime_.runStarts();
     forEachLiveComponent(Component::kUpdate, [](Component& c) { c.update(); });
-    scheduler_.run(t.time, t.frame);
+    runtime_.scheduler().run(t.time, t.frame);
     forEachLiveComponent(Component::kLateUpdate, [](Component& c) { c.lateUpdate(); });
-    scenes_->forEachScene([](Scene& scene) { scene.sweep(); });
+    scenes.forEachScene([](Scene& scene) { scene.sweep(); });
 
-    if (Renderer* r = backend_->renderer()) render_->render(*scenes_, *r);
-    gCurrent = previous;
+    if (Renderer* r = backend_->renderer()) render_->render(scenes, *r);
 }
 
 void Engine::run(double maxSeconds) {
@@ -152,7 +125,7 @@ void Engine::run(double maxSeconds) {
 }
 
 GameObject& createGameObject(std::string name, GameObject* parent) {
-    Scene& scene = parent ? parent->scene() : Engine::current().scenes().activeScene();
+    Scene& scene = parent ? parent->scene() : Runtime::current().scenes().activeScene();
     return scene.createObject(std::move(name), parent);
 }
 

@@ -1,5 +1,8 @@
 #pragma once
-// The engine instance: scenes, the scheduler, input routing, rendering and services.
+// The engine instance: it assembles the modules (the core's runtime, input routing, rendering,
+// the preferences store, localisation) over a backend, and runs the frame loop. Several engines
+// may live in one process; each has its own clock, chance, scenes, singletons and services, and
+// the one at work (in its frame, or in a Scope) is the current one.
 //
 // One frame, in order:
 //   1. a scene load requested during the last frame happens
@@ -14,8 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Scheduler.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Scheduler.h"
 #include "platform/input/InputEvent.h"
 
 namespace engine {
@@ -25,7 +29,6 @@ class EventSystem;
 class RenderSystem;
 class PreferencesStore;
 class Localization;
-class Component;
 
 struct EngineOptions {
     std::string assetDir;   // empty: the build's asset folder
@@ -40,11 +43,16 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    // The engine at work on this thread. Using the engine with none is a bug.
     static Engine& current();
     static bool exists();
 
-    SceneManager& scenes() { return *scenes_; }
-    Scheduler& scheduler() { return scheduler_; }
+    // Makes this engine current until the scope ends (a test reading one of two engines).
+    Runtime::Scope enter() { return Runtime::Scope(runtime_); }
+
+    Runtime& runtime() { return runtime_; }
+    SceneManager& scenes() { return runtime_.scenes(); }
+    Scheduler& scheduler() { return runtime_.scheduler(); }
     EventSystem& events() { return *events_; }
     Backend& backend() { return *backend_; }
     PreferencesStore& prefs() { return *prefs_; }
@@ -62,28 +70,14 @@ public:
     void injectPointer(const PointerInput& p) { pendingPointers_.push_back(p); }
     void injectKey(const KeyInput& k) { pendingKeys_.push_back(k); }
 
-    // While a construction scope is open (a scene build, a template), new components wake only
-    // when the outermost scope closes, so that the builder's field values are in place.
-    void beginConstruction() { ++constructionDepth_; }
-    void endConstruction();
-    bool constructing() const { return constructionDepth_ > 0; }
-    void queueAwake(Component& c);
-    // Components that woke and wait for their start hook (run before their first update).
-    void queueStart(Component& c) { pendingStart_.emplace_back(&c); }
-
-    // Marks the moment a scene finished loading (time since the scene loaded starts there).
-    void markSceneLoaded();
-
 private:
     void runFixedSteps(double dt);
-    void runStarts();
     // Runs one frame hook on every started, active and enabled component that overrides it.
     template <class Fn>
     void forEachLiveComponent(unsigned hook, Fn&& fn);
 
     std::unique_ptr<Backend> backend_;
-    std::unique_ptr<SceneManager> scenes_;
-    Scheduler scheduler_;
+    Runtime runtime_;
     std::unique_ptr<EventSystem> events_;
     std::unique_ptr<RenderSystem> render_;
     std::unique_ptr<PreferencesStore> prefs_;
@@ -91,12 +85,7 @@ private:
     std::string assetDir_;
     std::vector<PointerInput> pendingPointers_;
     std::vector<KeyInput> pendingKeys_;
-    std::vector<Ref<Component>> pendingAwake_;
-    std::vector<Ref<Component>> pendingStart_;
-    int constructionDepth_ = 0;
-    double fixedAccumulator_ = 0;
     bool quit_ = false;
-    Engine* previous_ = nullptr;
 };
 
 }  // namespace engine

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 
@@ -30,8 +31,8 @@ void GameObject::applyHierarchyActive() {
         if (!c.alive()) continue;
         if (!nowActive) c.stopAllCoroutines();
         if (nowActive && !c.awoken_) {
-            if (Engine::exists() && Engine::current().constructing())
-                Engine::current().queueAwake(c);
+            if (Runtime::exists() && Runtime::current().constructing())
+                Runtime::current().queueAwake(c);
             else
                 c.runAwake();
         }
@@ -95,8 +96,8 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     components_.push_back(std::move(c));
     scene_->registerComponent(comp);
     if (!activeInHierarchy()) return;
-    if (Engine::exists() && Engine::current().constructing()) {
-        Engine::current().queueAwake(comp);
+    if (Runtime::exists() && Runtime::current().constructing()) {
+        Runtime::current().queueAwake(comp);
     } else {
         comp.runAwake();
         comp.refreshEnabledState();
@@ -109,18 +110,18 @@ void GameObject::setSceneRecursive(Scene& scene) {
 }
 
 GameObject* GameObject::find(const std::string& name) {
-    if (!Engine::exists()) return nullptr;
+    if (!Runtime::exists()) return nullptr;
     GameObject* found = nullptr;
-    Engine::current().scenes().forEachScene([&](Scene& s) {
+    Runtime::current().scenes().forEachScene([&](Scene& s) {
         if (!found) found = s.find(name);
     });
     return found;
 }
 
 GameObject* GameObject::findWithTag(const std::string& tag) {
-    if (!Engine::exists()) return nullptr;
+    if (!Runtime::exists()) return nullptr;
     GameObject* found = nullptr;
-    Engine::current().scenes().forEachScene([&](Scene& s) {
+    Runtime::current().scenes().forEachScene([&](Scene& s) {
         if (!found) found = s.findWithTag(tag);
     });
     return found;
@@ -128,7 +129,7 @@ GameObject* GameObject::findWithTag(const std::string& tag) {
 
 std::vector<GameObject*> GameObject::findGameObjectsWithTag(const std::string& tag) {
     std::vector<GameObject*> out;
-    if (Engine::exists()) Engine::current().scenes().forEachScene([&](Scene& s) { s.findAllWithTag(tag, out); });
+    if (Runtime::exists()) Runtime::current().scenes().forEachScene([&](Scene& s) { s.findAllWithTag(tag, out); });
     return out;
 }
 
@@ -139,8 +140,8 @@ void destroyImmediate(GameObject& object) { object.scene().destroyNow(object); }
 void dontDestroyOnLoad(GameObject& object) {
     GameObject* root = &object;
     while (root->parent()) root = root->parent();
-    if (!Engine::exists()) return;
-    Scene& persistent = Engine::current().scenes().persistentScene();
+    if (!Runtime::exists()) return;
+    Scene& persistent = Runtime::current().scenes().persistentScene();
     if (&root->scene() != &persistent) root->scene().transferTo(*root, persistent);
 }
 

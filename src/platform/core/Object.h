@@ -1,6 +1,7 @@
 #pragma once
 // Root of everything a scene owns. Each object carries a liveness token so that
 // weak references (Ref<T>) read as null once it is destroyed.
+#include <cassert>
 #include <memory>
 #include <string>
 
@@ -36,8 +37,8 @@ public:
     Ref(const Ref<U>& other) : ptr_(other.rawUnchecked()), token_(other.token()) {}
 
     T* get() const { return token_ && *token_ ? ptr_ : nullptr; }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    T* operator->() const { return checked(); }
+    T& operator*() const { return *checked(); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
@@ -51,6 +52,12 @@ public:
     const std::shared_ptr<bool>& token() const { return token_; }
 
 private:
+    T* checked() const {
+        T* target = get();
+        assert(target && "an object or component used through a reference after it was destroyed");
+        return target;
+    }
+
     T* ptr_ = nullptr;
     std::shared_ptr<bool> token_;
 };

@@ -1,11 +1,10 @@
 #include "platform/core/Random.h"
 
+#include "platform/core/Runtime.h"
+
 namespace engine {
 
-std::mt19937& Random::generator() {
-    static std::mt19937 gen(12345u);
-    return gen;
-}
+std::mt19937& Random::generator() { return Runtime::current().random(); }
 
 int Random::range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;

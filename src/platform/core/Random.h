@@ -1,5 +1,6 @@
 #pragma once
-// The one seedable source of chance, so that a test or a replay is exact.
+// The one seedable source of chance, so that a test or a replay is exact. Each engine has its
+// own generator: the draws are those of the engine at work.
 #include <cstdint>
 #include <random>
 

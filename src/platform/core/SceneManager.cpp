@@ -2,14 +2,16 @@
 
 #include <spdlog/spdlog.h>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Runtime.h"
 
 namespace engine {
 
-SceneManager::SceneManager()
-    : active_(std::make_unique<Scene>("")), persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {}
+SceneManager::SceneManager(Runtime& runtime)
+    : runtime_(runtime),
+      active_(std::make_unique<Scene>("")), persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {}
 
 SceneManager::~SceneManager() {
+    const Runtime::Scope in(runtime_);
     active_->destroyAll();
     persistent_->destroyAll();
 }
@@ -42,13 +44,13 @@ bool SceneManager::loadSceneNow(const std::string& name) {
         spdlog::error("Scene '{}' couldn't be loaded because it is not registered", name);
         return false;
     }
+    const Runtime::Scope in(runtime_);
     active_->destroyAll();
     active_ = std::make_unique<Scene>(name);
-    Engine& engine = Engine::current();
-    engine.markSceneLoaded();
-    engine.beginConstruction();
+    runtime_.markSceneLoaded();
+    runtime_.beginConstruction();
     it->second(*active_);
-    engine.endConstruction();
+    runtime_.endConstruction();
     return true;
 }
 

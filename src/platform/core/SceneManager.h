@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class Runtime;
+
 // Progress of a background load: 0 to 0.9 while loading, done once the scene is active.
 class AsyncOperation {
 public:
@@ -27,7 +29,8 @@ class SceneManager {
 public:
     using Builder = std::function<void(Scene&)>;
 
-    SceneManager();
+    // Scenes are built and freed with their runtime current, whichever engine calls.
+    explicit SceneManager(Runtime& runtime);
     ~SceneManager();
 
     void registerScene(const std::string& name, Builder builder);
@@ -52,6 +55,7 @@ public:
     }
 
 private:
+    Runtime& runtime_;
     std::map<std::string, Builder> builders_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;

@@ -1,6 +1,7 @@
 #include "platform/core/Scheduler.h"
 
 #include <algorithm>
+#include <cassert>
 #include <exception>
 
 #include <spdlog/spdlog.h>
@@ -75,6 +76,7 @@ Coroutine Scheduler::start(Component& owner, Task task) {
 }
 
 void Scheduler::resume(CoroutineState& s) {
+    assert(s.owner && !s.cancelled && "a timed sequence resumed after its owner ended");
     CoroutineState* previous = gCurrent;
     gCurrent = &s;
     s.running = true;

@@ -1,6 +1,7 @@
 #pragma once
 // Frame time, game time, fixed time and time since the scene loaded, read by game code.
-// The engine drives it from a real clock in the app and from a simulated clock in tests.
+// The engine drives it from a real clock in the app and from a simulated clock in tests; each
+// engine has its own clock, and these read the clock of the engine at work.
 namespace engine {
 
 class Time {

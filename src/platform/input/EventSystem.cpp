@@ -1,6 +1,7 @@
 #include "platform/input/EventSystem.h"
 
-#include "platform/core/Engine.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/input/EventDispatch.h"
 #include "platform/input/WorldRaycaster.h"
@@ -28,7 +29,7 @@ void EventSystem::beginFrame(Vec2) { input_.beginFrame(); }
 void EventSystem::processKey(const KeyInput& k) { input_.recordKey(k); }
 
 GameObject* EventSystem::raycast(Vec2 screen) const {
-    if (GameObject* ui = UiRaycaster::raycast(Engine::current().scenes(), screen)) return ui;
+    if (GameObject* ui = UiRaycaster::raycast(Runtime::current().scenes(), screen)) return ui;
     return WorldRaycaster::raycast(screen);
 }
 

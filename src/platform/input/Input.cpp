@@ -1,6 +1,6 @@
 #include "platform/input/Input.h"
 
-#include "platform/core/Engine.h"
+#include "platform/core/Runtime.h"
 #include "platform/input/EventSystem.h"
 #include "platform/input/InputState.h"
 
@@ -9,7 +9,8 @@ namespace engine {
 namespace {
 const InputState& state() {
     static const InputState idle;
-    return Engine::exists() ? Engine::current().events().input() : idle;
+    const EventSystem* events = Runtime::exists() ? Runtime::current().service<EventSystem>() : nullptr;
+    return events ? events->input() : idle;
 }
 }  // namespace
 

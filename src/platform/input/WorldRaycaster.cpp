@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -24,7 +25,7 @@ long creationRank(const GameObject& o) {
     const auto& objects = o.scene().objects();
     auto it = std::find_if(objects.begin(), objects.end(), [&o](const auto& p) { return p.get() == &o; });
     const long index = static_cast<long>(it - objects.begin());
-    return &o.scene() == &Engine::current().scenes().activeScene() ? index + (1L << 30) : index;
+    return &o.scene() == &Runtime::current().scenes().activeScene() ? index + (1L << 30) : index;
 }
 
 bool drawnAbove(const GameObject& a, const GameObject& b) {
@@ -41,7 +42,7 @@ GameObject* WorldRaycaster::raycast(Vec2 screen) {
     const Camera* camera = Camera::main();
     if (!camera) return nullptr;
     std::vector<Collider2D*> hits;
-    Engine::current().scenes().activeScene().physics().overlapPointAll(camera->screenToWorldPoint(screen).xy(), hits);
+    Runtime::current().scenes().activeScene().physics().overlapPointAll(camera->screenToWorldPoint(screen).xy(), hits);
     GameObject* best = nullptr;
     for (Collider2D* c : hits) {
         if (!c->isActiveAndEnabled()) continue;

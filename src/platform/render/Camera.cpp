@@ -1,7 +1,6 @@
 #include "platform/render/Camera.h"
 
-#include "platform/backend/Backend.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Runtime.h"
 
 #include <vector>
 
@@ -27,7 +26,7 @@ Camera* Camera::main() {
     return any;
 }
 
-Vec2 Camera::screenSize() const { return Engine::current().backend().screenSize(); }
+Vec2 Camera::screenSize() const { return Runtime::current().screenSize(); }
 
 float Camera::unitsPerPixel() const {
     const Vec2 s = screenSize();

@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/backend/Backend.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Runtime.h"
 #include "platform/ui/ActiveComponents.h"
 #include "platform/ui/RectTransform.h"
 
 namespace engine {
 
 namespace {
-Vec2 screenSize() { return Engine::current().backend().screenSize(); }
+Vec2 screenSize() { return Runtime::current().screenSize(); }
 }  // namespace
 
 void Canvas::awake() {

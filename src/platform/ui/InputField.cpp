@@ -1,6 +1,6 @@
 #include "platform/ui/InputField.h"
 
-#include "platform/core/Engine.h"
+#include "platform/core/Runtime.h"
 #include "platform/input/EventSystem.h"
 #include "platform/input/Input.h"
 #include "platform/ui/CanvasGroup.h"
@@ -8,6 +8,8 @@
 namespace engine {
 
 namespace {
+
+EventSystem& eventSystem() { return *Runtime::current().service<EventSystem>(); }
 
 bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
@@ -49,16 +51,16 @@ void InputField::setText(std::string text) {
     onValueChanged.invoke(text_);
 }
 
-void InputField::activate() { Engine::current().events().setSelected(&gameObject()); }
+void InputField::activate() { eventSystem().setSelected(&gameObject()); }
 
 void InputField::deactivate() {
-    EventSystem& events = Engine::current().events();
+    EventSystem& events = eventSystem();
     if (events.selected() == &gameObject()) events.setSelected(nullptr);
 }
 
 InputField* InputField::focused() {
-    if (!Engine::exists()) return nullptr;
-    GameObject* selected = Engine::current().events().selected();
+    if (!Runtime::exists()) return nullptr;
+    GameObject* selected = eventSystem().selected();
     auto* field = selected ? selected->getComponent<InputField>() : nullptr;
     return field && field->focused_ ? field : nullptr;
 }
@@ -93,7 +95,7 @@ void InputField::update() {
 
 void InputField::onDisable() {
     endEdit();
-    if (Engine::exists()) deactivate();
+    if (Runtime::exists()) deactivate();
 }
 
 void InputField::refreshLabels() {

@@ -1,7 +1,6 @@
 #include "platform/ui/RectTransform.h"
 
-#include "platform/backend/Backend.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Runtime.h"
 #include "platform/ui/Canvas.h"
 
 namespace engine {
@@ -79,7 +78,7 @@ Rect RectTransform::screenRect() const {
         const float f = c->scaleFactor();
         return {topLeft.x, topLeft.y, r.w * f, r.h * f};
     }
-    const float screenHeight = Engine::current().backend().screenSize().y;
+    const float screenHeight = Runtime::current().screenSize().y;
     return {r.x, screenHeight - r.y - r.h, r.w, r.h};
 }
 

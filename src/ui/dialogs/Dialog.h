@@ -4,6 +4,7 @@
 // Each dialog class keeps its own static Instance; a newer dialog of a class destroys the older.
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/InstanceSlot.h"
 #include "platform/core/Task.h"
 #include "platform/input/PointerHandlers.h"
 #include "platform/ui/Animator.h"
@@ -15,7 +16,7 @@ class Dialog : public engine::Component, public engine::IPointerDownHandler {
 public:
     using Dialog_Event = engine::Event<Dialog&>;
 
-    static inline engine::Ref<Dialog> Instance;
+    static inline engine::InstanceSlot<Dialog> Instance;
 
     engine::Ref<engine::Animator> dialogAnim;
     // Set by the scene when the panel's animator carries the dialog states; false: never animate.

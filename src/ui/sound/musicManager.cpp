@@ -11,7 +11,7 @@ engine::PreferencesStore& prefs() { return engine::Engine::current().prefs(); }
 void musicManager::awake() {
     const bool first = !Instance || Instance.get() == this;
     if (first) {
-        Instance = this;
+        Instance.reset(this);
         engine::dontDestroyOnLoad(gameObject());
     } else {
         // The copy still reads its settings before it goes at the end of the frame.

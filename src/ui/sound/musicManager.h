@@ -6,10 +6,11 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
+#include "platform/core/InstanceSlot.h"
 
 class musicManager : public engine::Component {
 public:
-    static inline engine::Ref<musicManager> Instance;
+    static inline engine::InstanceSlot<musicManager> Instance;
 
     engine::Ref<engine::AudioSource> musicAudioSource;
     std::string SoundMuteState;

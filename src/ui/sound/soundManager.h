@@ -7,6 +7,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
+#include "platform/core/InstanceSlot.h"
 
 class soundManager : public engine::Component {
 public:
@@ -17,7 +18,7 @@ public:
         const engine::AudioClip* resolve() const;
     };
 
-    static inline engine::Ref<soundManager> Instance;
+    static inline engine::InstanceSlot<soundManager> Instance;
 
     std::string SoundMuteState;
     std::string MainSFxMuteState;
