@@ -11,7 +11,7 @@
 #include "battle/AutoPlayer.h"
 #include "battle/PersistentManagerScript.h"
 #include "battle/plateau.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/headless/HeadlessBackend.h"

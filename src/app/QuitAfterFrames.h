@@ -1,7 +1,7 @@
 #pragma once
 // Ends the run after a number of frames (start-up timing), from the persistent scene.
 #include "platform/core/Component.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 class QuitAfterFrames : public engine::Component {
 public:

@@ -17,7 +17,7 @@
 #include "app/LaunchOptions.h"
 #include "app/QuitAfterFrames.h"
 #include "platform/backend/Backend.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/render/Renderer.h"

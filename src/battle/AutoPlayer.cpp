@@ -7,7 +7,7 @@
 #include "battle/kwCase.h"
 #include "battle/kwUnits.h"
 #include "battle/plateau.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/PreferencesStore.h"

@@ -10,7 +10,7 @@
 #include "battle/SceneRefs.h"
 #include "battle/kwCase.h"
 #include "battle/kwUnits.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "ui/dialogs/DialogPostion.h"
 #include "ui/dialogs/DialogRecup.h"

@@ -1,6 +1,6 @@
 #include "battle/PersistentManagerScript.h"
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Singleton.h"
 
 void PersistentManagerScript::awake() {

@@ -9,7 +9,7 @@
 #include "battle/SceneRefs.h"
 #include "battle/kwCase.h"
 #include "battle/kwUnits.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Singleton.h"
 #include "platform/locale/Localization.h"

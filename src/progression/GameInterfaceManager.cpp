@@ -2,7 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Singleton.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "ui/sound/SoundLibrary.h"

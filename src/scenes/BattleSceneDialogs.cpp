@@ -4,7 +4,7 @@
 
 #include "battle/plateau.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/locale/Localization.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/ui/Animator.h"

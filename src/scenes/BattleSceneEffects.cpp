@@ -4,7 +4,7 @@
 #include "battle/Projectile.h"
 #include "battle/SmokePuff.h"
 #include "battle/plateau.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/SpriteRenderer.h"
 #include "scenes/BattleSceneParts.h"
 #include "scenes/SceneData.h"

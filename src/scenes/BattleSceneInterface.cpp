@@ -3,7 +3,7 @@
 
 #include "battle/IaPlayer.h"
 #include "battle/plateau.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/locale/Localization.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

@@ -2,7 +2,7 @@
 
 #include "battle/AutoPlayer.h"
 #include "battle/PersistentManagerScript.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/ShowcaseScene.h"

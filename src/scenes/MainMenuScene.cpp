@@ -4,7 +4,7 @@
 
 #include "battle/PersistentManagerScript.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/locale/Localization.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"

@@ -5,7 +5,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace scenedata {
 

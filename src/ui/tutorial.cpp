@@ -1,6 +1,6 @@
 #include "ui/tutorial.h"
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Singleton.h"
 #include "platform/prefs/PreferencesStore.h"

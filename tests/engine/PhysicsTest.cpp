@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/physics/Collider2D.h"
@@ -387,7 +387,7 @@ TEST_F(PhysicsTest, OverlapPointAllFindsEnabledShapesByTheirWorldOutline) {
     for (const auto& [point, names] : queries) {
         SCOPED_TRACE(std::to_string(point.x) + ", " + std::to_string(point.y));
         std::vector<Collider2D*> found;
-        scene().physics().overlapPointAll(point, found);
+        engine::PhysicsWorld::of(scene()).overlapPointAll(point, found);
         std::vector<std::string> foundNames;
         for (Collider2D* c : found) foundNames.push_back(c->name());
         EXPECT_EQ(foundNames, names);

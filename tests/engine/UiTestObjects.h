@@ -2,7 +2,7 @@
 // Small builders for UI test scenes: a canvas at the reference resolution and rectangles on it.
 #include <string>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"

@@ -17,7 +17,7 @@
 #include "battle/kwUnits.h"
 #include "battle/plateau.h"
 #include "battle/sharedData.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/prefs/PreferencesStore.h"

@@ -16,7 +16,7 @@
 #include "battle/kwCase.h"
 #include "battle/megabomb.h"
 #include "battle/sharedData.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Template.h"
 #include "platform/physics/Collider2D.h"

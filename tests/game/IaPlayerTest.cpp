@@ -12,7 +12,7 @@
 #include "battle/kwUnits.h"
 #include "battle/plateau.h"
 #include "battle/sharedData.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Scene.h"
 #include "support/Harness.h"
 

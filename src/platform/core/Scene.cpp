@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/physics/PhysicsWorld.h"
 
 namespace engine {
 
@@ -39,11 +38,6 @@ std::vector<GameObject*> Scene::roots() const {
     for (const auto& o : objects_)
         if (!o->destroyed_ && !o->parent_) out.push_back(o.get());
     return out;
-}
-
-PhysicsWorld& Scene::physics() {
-    if (!physics_) physics_ = PhysicsWorld::create();
-    return *physics_;
 }
 
 void Scene::queueDestroy(GameObject& object) { pendingObjects_.emplace_back(&object); }
@@ -97,7 +91,7 @@ void Scene::destroyAll() {
     sweep();
     objects_.clear();
     components_.clear();
-    physics_.reset();
+    modules_.clear();
 }
 
 void Scene::transferTo(GameObject& root, Scene& other) {

@@ -7,10 +7,16 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
 
 namespace engine {
 
-class PhysicsWorld;
+// State another module keeps for each scene (the physics world): made on first use and freed
+// with the scene's objects.
+class SceneModule {
+public:
+    virtual ~SceneModule() = default;
+};
 
 class Scene {
 public:
@@ -32,8 +38,20 @@ public:
     // Every live component, in creation order (the order the frame hooks run in).
     const std::vector<Component*>& components() const { return components_; }
 
-    PhysicsWorld& physics();
-    bool hasPhysics() const { return physics_ != nullptr; }
+    // The scene's module of type T, made by T::create() on first use.
+    template <class T>
+    T& module() {
+        const std::size_t i = detail::typeSlot<T>();
+        if (i >= modules_.size()) modules_.resize(i + 1);
+        if (!modules_[i]) modules_[i] = T::create();
+        return static_cast<T&>(*modules_[i]);
+    }
+    // Null when the scene has not used that module.
+    template <class T>
+    T* findModule() const {
+        const std::size_t i = detail::typeSlot<T>();
+        return i < modules_.size() ? static_cast<T*>(modules_[i].get()) : nullptr;
+    }
 
     // Destroy requests: deferred ones run at sweep(); destroyNow runs the hooks at once and
     // leaves only the memory for sweep().
@@ -59,7 +77,7 @@ private:
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
-    std::unique_ptr<PhysicsWorld> physics_;
+    std::vector<std::unique_ptr<SceneModule>> modules_;
     std::vector<Ref<GameObject>> pendingObjects_;
     std::vector<Ref<Component>> pendingComponents_;
     bool dirty_ = false;

@@ -42,7 +42,7 @@ GameObject* WorldRaycaster::raycast(Vec2 screen) {
     const Camera* camera = Camera::main();
     if (!camera) return nullptr;
     std::vector<Collider2D*> hits;
-    Runtime::current().scenes().activeScene().physics().overlapPointAll(camera->screenToWorldPoint(screen).xy(), hits);
+    PhysicsWorld::of(Runtime::current().scenes().activeScene()).overlapPointAll(camera->screenToWorldPoint(screen).xy(), hits);
     GameObject* best = nullptr;
     for (Collider2D* c : hits) {
         if (!c->isActiveAndEnabled()) continue;

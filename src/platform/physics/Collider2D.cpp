@@ -23,7 +23,7 @@ bool insideConvex(const std::vector<Vec2>& points, Vec2 offset, Vec2 p) {
 }
 }  // namespace
 
-void Collider2D::onEnable() { gameObject().scene().physics().add(*this); }
+void Collider2D::onEnable() { PhysicsWorld::of(gameObject().scene()).add(*this); }
 
 void Collider2D::onDisable() {
     if (world_) world_->remove(*this);

@@ -4,16 +4,18 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/Scene.h"
 
 namespace engine {
 
 class Collider2D;
 class Rigidbody2D;
 
-class PhysicsWorld {
+class PhysicsWorld : public SceneModule {
 public:
     static std::unique_ptr<PhysicsWorld> create();
-    virtual ~PhysicsWorld() = default;
+    // The physics of a scene, made on first use.
+    static PhysicsWorld& of(Scene& scene) { return scene.module<PhysicsWorld>(); }
     // Syncs moved transforms in, steps, writes moving bodies back, then delivers trigger
     // enter / stay / exit (queued during the step) to the components of both objects.
     virtual void step(float dt) = 0;

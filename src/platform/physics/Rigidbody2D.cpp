@@ -47,7 +47,7 @@ void Rigidbody2D::setPosition(Vec2 p) {
     }
 }
 
-void Rigidbody2D::onEnable() { gameObject().scene().physics().add(*this); }
+void Rigidbody2D::onEnable() { PhysicsWorld::of(gameObject().scene()).add(*this); }
 
 void Rigidbody2D::onDisable() {
     if (world_) world_->remove(*this);

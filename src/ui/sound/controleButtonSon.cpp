@@ -1,7 +1,7 @@
 #include "ui/sound/controleButtonSon.h"
 
 #include "battle/PersistentManagerScript.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/ui/Image.h"
 

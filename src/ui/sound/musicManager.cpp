@@ -1,7 +1,7 @@
 #include "ui/sound/musicManager.h"
 
 #include "battle/PersistentManagerScript.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/prefs/PreferencesStore.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "battle/PersistentManagerScript.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Singleton.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "ui/sound/SoundLibrary.h"

@@ -1,4 +1,4 @@
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include <chrono>
 #include <thread>
@@ -69,7 +69,7 @@ void Engine::runFixedSteps(double dt) {
         t.inFixedStep = true;
         forEachLiveComponent(Component::kFixedUpdate, [](Component& c) { c.fixedUpdate(); });
         runtime_.scenes().forEachScene([](Scene& scene) {
-            if (scene.hasPhysics()) scene.physics().step(static_cast<float>(Time::kFixedStep));
+            if (PhysicsWorld* physics = scene.findModule<PhysicsWorld>()) physics->step(static_cast<float>(Time::kFixedStep));
         });
         t.inFixedStep = false;
     }
