@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "battle/AutoPlayer.h"
-#include "battle/PersistentManagerScript.h"
+#include "records/PersistentManagerScript.h"
 #include "battle/plateau.h"
 #include "platform/engine/Engine.h"
 #include "platform/core/Random.h"

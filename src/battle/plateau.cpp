@@ -5,7 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include "battle/IaPlayer.h"
-#include "battle/PersistentManagerScript.h"
+#include "records/PersistentManagerScript.h"
 #include "battle/SceneRefs.h"
 #include "battle/kwCase.h"
 #include "battle/kwUnits.h"

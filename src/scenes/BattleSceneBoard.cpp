@@ -2,7 +2,7 @@
 #include <string>
 
 #include "battle/CameraShake.h"
-#include "battle/PersistentManagerScript.h"
+#include "records/PersistentManagerScript.h"
 #include "battle/kwCase.h"
 #include "battle/kwUnitDrag.h"
 #include "battle/kwUnits.h"

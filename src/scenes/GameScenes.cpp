@@ -1,7 +1,7 @@
 #include "scenes/GameScenes.h"
 
 #include "battle/AutoPlayer.h"
-#include "battle/PersistentManagerScript.h"
+#include "records/PersistentManagerScript.h"
 #include "platform/engine/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "scenes/MainMenuScene.h"

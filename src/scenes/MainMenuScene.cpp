@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "battle/PersistentManagerScript.h"
+#include "records/PersistentManagerScript.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/locale/Localization.h"

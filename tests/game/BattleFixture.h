@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "battle/IaPlayer.h"
-#include "battle/PersistentManagerScript.h"
+#include "records/PersistentManagerScript.h"
 #include "battle/Projectile.h"
 #include "battle/kwCase.h"
 #include "battle/kwUnitDrag.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "battle/IaPlayer.h"
-#include "battle/PersistentManagerScript.h"
+#include "records/PersistentManagerScript.h"
 #include "battle/kwCase.h"
 #include "battle/kwUnits.h"
 #include "battle/plateau.h"

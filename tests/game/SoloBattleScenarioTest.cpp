@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/PersistentManagerScript.h"
+#include "records/PersistentManagerScript.h"
 #include "battle/kwCase.h"
 #include "battle/kwUnits.h"
 #include "battle/plateau.h"

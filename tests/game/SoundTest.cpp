@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "battle/PersistentManagerScript.h"
+#include "records/PersistentManagerScript.h"
 #include "engine/UiTestObjects.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/ActiveComponents.h"

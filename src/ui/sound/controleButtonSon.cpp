@@ -1,6 +1,6 @@
 #include "ui/sound/controleButtonSon.h"
 
-#include "battle/PersistentManagerScript.h"
+#include "records/PersistentManagerScript.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/ui/Image.h"

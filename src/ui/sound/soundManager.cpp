@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "battle/PersistentManagerScript.h"
+#include "records/PersistentManagerScript.h"
 #include "platform/engine/Engine.h"
 #include "platform/core/Singleton.h"
 #include "platform/prefs/PreferencesStore.h"

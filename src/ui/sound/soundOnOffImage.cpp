@@ -1,6 +1,6 @@
 #include "ui/sound/soundOnOffImage.h"
 
-#include "battle/PersistentManagerScript.h"
+#include "records/PersistentManagerScript.h"
 #include "platform/ui/Image.h"
 
 void soundOnOffImage::update() {

@@ -1,4 +1,4 @@
-#include "battle/PersistentManagerScript.h"
+#include "records/PersistentManagerScript.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/core/Singleton.h"
