@@ -138,3 +138,16 @@ LayoutReading LayoutCodec::read(const LayoutStrings& strings, const LayoutBoard&
     }
     return reading;
 }
+
+BoardState LayoutCodec::toBoard(const LayoutReading& reading, const LayoutBoard& board) {
+    BoardState state(board.side);
+    for (const LayoutPlacement& placement : reading.placed) {
+        std::vector<int> cells;
+        for (const std::string& name : coveredCells(placement.entry, placement.footprint)) {
+            int row = 0, col = 0;
+            if (parseCell(name, board, row, col)) cells.push_back(state.index(row, col));
+        }
+        state.place(placement.entry.unit, cells);
+    }
+    return state;
+}

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "battle/BoardState.h"
 #include "battle/Footprint.h"
 
 struct LayoutStrings {
@@ -58,6 +59,9 @@ public:
     // the board and a footprint that lies on it clear of the units kept before; a unit named
     // twice keeps its first entry.
     static LayoutReading read(const LayoutStrings& strings, const LayoutBoard& board);
+
+    // The board the placed entries make, units in their order.
+    static BoardState toBoard(const LayoutReading& reading, const LayoutBoard& board);
 
     static bool tooLong(const LayoutStrings& strings);
     // (row, col) of a cell name of the board; false when it is not one of its names.
