@@ -29,6 +29,12 @@ void GamePlateauManager::awake() {
     bindInvokable("moveCamera", &GamePlateauManager::moveCamera);
 }
 
+void GamePlateauManager::setState(gameStateEnum next) {
+    if (gameState == next) return;
+    spdlog::debug("gameState {} -> {}", gameStateName(gameState), gameStateName(next));
+    gameState = next;
+}
+
 void GamePlateauManager::Plateaux(engine::GameObject& Conteneur) {
     const bool firstBoard = Conteneur.name() == "Joueur1";
     const bool secondBoard = Conteneur.name() == "Joueur2";
@@ -70,7 +76,7 @@ void GamePlateauManager::Plateaux(engine::GameObject& Conteneur) {
 
 engine::Task GamePlateauManager::changeTurn() {
     if (gameState == gameStateEnum::GameOver) co_return;
-    gameState = gameStateEnum::Waiting;
+    setState(gameStateEnum::Waiting);
     co_await engine::wait(2.5);
     // The match may have ended during the wait: no turn follows the last shot.
     if (gameState == gameStateEnum::GameOver) co_return;
@@ -94,7 +100,7 @@ engine::Task GamePlateauManager::changeTurn() {
             boutonsCarteCtrl(true);
         }
     }
-    gameState = gameStateEnum::Playing;
+    setState(gameStateEnum::Playing);
     if (btCarteJ1Image) btCarteJ1Image->sprite = btCarteStaticImage;
     if (btCarteJ2Image) btCarteJ2Image->sprite = btCarteStaticImage;
     if (!targetHit.empty()) targetHit = {};

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle/BattleTypes.h"
+#include "battle/ShotResolver.h"
 #include "platform/core/Component.h"
 #include "platform/core/OrderedMap.h"
 #include "platform/core/Task.h"
@@ -22,7 +23,8 @@ class kwCase;
 class kwUnits;
 class CameraShake;
 class cartesManager;
-struct Footprint;
+struct LayoutBoard;
+struct LayoutPlacement;
 
 struct GameObjectPtrHash {
     std::size_t operator()(const engine::GameObject* p) const { return std::hash<const void*>()(p); }
@@ -122,6 +124,9 @@ public:
     virtual void internAttackCase(engine::GameObject& tile) { (void)tile; }
     virtual void checkUnitState() {}
 
+    // Every change of gameState goes through here, so that a log at debug level tells the story.
+    void setState(gameStateEnum next);
+
     // Boards, turns and camera.
     void Plateaux(engine::GameObject& Conteneur);
     engine::Task changeTurn();
@@ -178,6 +183,15 @@ public:
     // Frees every board cell held by the named unit.
     void releaseCellsOf(const std::string& unitName);
 
+    // The rules of a shot on the boards as they stand, with the shots of this turn.
+    ShotResolver shotResolver() const;
+    // A cell's index on its board, -1 for a cell of no board (a parking slot).
+    int cellIndex(const kwCase& cell) const;
+    static playerTurnEnum boardOwner(const kwCase& cell);
+    // Writes a resolved shot back to the scene: the cell fired at, the shots counted and the hit
+    // unit's damage. Gives the hit unit, null for a miss or an occupant that is no unit.
+    kwUnits* applyShot(const ShotResolver& rules, const ShotOutcome& shot, kwCase& cell);
+
 protected:
     // Binds the operations called by name; subclasses call it from their own.
     void awake() override;
@@ -187,12 +201,10 @@ private:
     engine::Task blinkSaveButton();
     engine::Task restoreLayout();
     engine::Task restoredUnitSettles(engine::Ref<kwUnits> unit, int k, int total);
-    // The player-one unit a saved entry names, when the entry can be restored beside the cells
-    // claimed already; its footprint goes to fp.
-    kwUnits* restorableUnit(const std::string& unitName, const std::string& cellName, bool left,
-                            const std::vector<engine::Ref<kwUnits>>& restored, std::vector<std::string>& claimed,
-                            Footprint& fp);
-    void restoreUnit(kwUnits& unit, const std::string& cellName, bool left, const Footprint& fp);
+    // Player one's units and board, onto which a saved layout is read.
+    LayoutBoard layoutBoard() const;
+    void restoreUnit(kwUnits& unit, const LayoutPlacement& placement);
+    BoardState boardState(playerTurnEnum owner) const;
     void releaseAttack();
     engine::Ref<engine::GameObject> statusIcon(const std::string& unitName) const;
     engine::Coroutine blink_;

@@ -1,12 +1,11 @@
 // Placement editing: the completeness test, the occupancy of the first board, and the saved
 // layout in the preferences store.
 #include <algorithm>
-#include <sstream>
 
 #include <spdlog/spdlog.h>
 
-#include "battle/Footprint.h"
 #include "battle/GamePlateauManager.h"
+#include "battle/LayoutCodec.h"
 #include "battle/SceneRefs.h"
 #include "battle/kwCase.h"
 #include "battle/kwUnits.h"
@@ -21,23 +20,6 @@ constexpr engine::Color kSaveRed{255, 0, 0, 255};
 constexpr engine::Color kSaveBlue{83, 169, 255, 255};
 constexpr engine::Color kSaveGreen{14, 208, 15, 255};
 const engine::Color kOccupiedTint = engine::Color::fromFloat(0.5f, 0.5f, 1.0f, 1.0f);
-
-std::vector<std::string> splitFields(const std::string& joined) {
-    std::vector<std::string> fields;
-    if (joined.empty()) return fields;
-    std::stringstream in(joined);
-    std::string field;
-    while (std::getline(in, field, '|')) fields.push_back(field);
-    if (joined.back() == '|') fields.emplace_back();
-    return fields;
-}
-
-std::string joinFields(const std::vector<std::string>& fields) {
-    std::string joined;
-    for (const std::string& f : fields) joined += f + "|";
-    if (!joined.empty()) joined.pop_back();
-    return joined;
-}
 
 void showUnlessVisible(Dialog* dialog) {
     if (dialog && !dialog->isVisible()) dialog->Show();
@@ -70,17 +52,16 @@ void GamePlateauManager::savePositions() {
         sceneRefs::tint(boutonSave, kSaveBlue);
         return;
     }
-    std::vector<std::string> units, cells, orientations;
+    std::vector<LayoutEntry> entries;
     for (const auto& [cell, unit] : UnitsInCell) {
-        units.push_back(unit);
-        cells.push_back(cell);
         const bool* left = UnitsOrientation.find(unit);
-        orientations.push_back(left && *left ? "1" : "0");
+        entries.push_back({unit, cell, left && *left});
     }
     // The fields keep what was saved, so that a restore in this battle finds it.
-    dicoUnits = joinFields(units);
-    dicoCells = joinFields(cells);
-    dicoOrientation = joinFields(orientations);
+    LayoutStrings saved = LayoutCodec::encode(entries);
+    dicoUnits = std::move(saved.units);
+    dicoCells = std::move(saved.cells);
+    dicoOrientation = std::move(saved.orientations);
     engine::PreferencesStore& prefs = engine::Engine::current().prefs();
     prefs.setString("dicoUnits", dicoUnits);
     prefs.setString("dicoCells", dicoCells);
@@ -103,6 +84,11 @@ engine::Task GamePlateauManager::blinkSaveButton() {
 
 void GamePlateauManager::recupPos() {
     if (dicoUnits.empty() || gameState != gameStateEnum::Position) return;
+    // A damaged save must not cost the layout on the board.
+    if (LayoutCodec::tooLong({dicoUnits, dicoCells, dicoOrientation})) {
+        spdlog::warn("{}", LayoutReading{{}, true}.summary());
+        return;
+    }
     showUnlessVisible(DialogRecup::Instance.get());
     for (const auto& object : gameUnitsList) {
         kwUnits* unit = object ? object->getComponent<kwUnits>() : nullptr;
@@ -120,19 +106,14 @@ engine::Task GamePlateauManager::restoreLayout() {
     for (auto& [name, cell] : cellsListJ1)
         if (cell) cell->release();
     co_await engine::nextFrame();
-    const auto units = splitFields(dicoUnits);
-    const auto cells = splitFields(dicoCells);
-    const auto orientations = splitFields(dicoOrientation);
-    // Fields beyond the shortest list have no complete entry.
-    const std::size_t entries = std::min({units.size(), cells.size(), orientations.size()});
+    const LayoutReading reading = LayoutCodec::read({dicoUnits, dicoCells, dicoOrientation}, layoutBoard());
+    if (const std::string summary = reading.summary(); !summary.empty())
+        spdlog::log(reading.refused ? spdlog::level::warn : spdlog::level::info, "{}", summary);
     std::vector<engine::Ref<kwUnits>> restored;
-    std::vector<std::string> claimed;
-    for (std::size_t i = 0; i < entries; ++i) {
-        const bool left = orientations[i] != "0";
-        Footprint fp;
-        kwUnits* unit = restorableUnit(units[i], cells[i], left, restored, claimed, fp);
+    for (const LayoutPlacement& placement : reading.placed) {
+        kwUnits* unit = findUnit(placement.entry.unit);
         if (!unit) continue;
-        restoreUnit(*unit, cells[i], left, fp);
+        restoreUnit(*unit, placement);
         restored.emplace_back(unit);
     }
     // Units the layout does not place wait in their parking slots.
@@ -147,47 +128,24 @@ engine::Task GamePlateauManager::restoreLayout() {
         startCoroutine(restoredUnitSettles(restored[static_cast<std::size_t>(k)], k + 1, total));
 }
 
-kwUnits* GamePlateauManager::restorableUnit(const std::string& unitName, const std::string& cellName, bool left,
-                                            const std::vector<engine::Ref<kwUnits>>& restored,
-                                            std::vector<std::string>& claimed, Footprint& fp) {
-    kwUnits* unit = findUnit(unitName);
-    const bool playerOnes = unit && std::any_of(gameUnitsList.begin(), gameUnitsList.end(),
-                                                [unit](const auto& o) { return o.get() == &unit->gameObject(); });
-    const auto* cellRef = cellsListJ1.find(cellName);
-    const kwCase* anchor = cellRef ? cellRef->get() : nullptr;
-    if (!playerOnes || !anchor) {
-        spdlog::info("Saved layout entry '{}' on '{}' skipped: no such unit or cell", unitName, cellName);
-        return nullptr;
-    }
-    fp = Footprint::of(unit->nombreDeCasesOcupees, left, "R", anchor->ROW, "C", anchor->COL, nbrCases);
-    std::vector<std::string> covered{cellName};
-    for (const std::string* role : {&fp.avant, &fp.apres, &fp.avantGa, &fp.avantDr})
-        if (!role->empty()) covered.push_back(*role);
-    const bool taken = std::any_of(covered.begin(), covered.end(), [&claimed](const std::string& c) {
-        return std::find(claimed.begin(), claimed.end(), c) != claimed.end();
-    });
-    // A unit named twice keeps its first entry.
-    const bool again = std::find(restored.begin(), restored.end(), unit) != restored.end();
-    if (!fp.fits || taken || again) {
-        spdlog::info("Saved layout entry '{}' on '{}' skipped: it does not fit", unitName, cellName);
-        return nullptr;
-    }
-    claimed.insert(claimed.end(), covered.begin(), covered.end());
-    return unit;
+LayoutBoard GamePlateauManager::layoutBoard() const {
+    LayoutBoard board;
+    board.side = nbrCases;
+    for (const auto& object : gameUnitsList)
+        if (const kwUnits* unit = object ? object->getComponent<kwUnits>() : nullptr)
+            board.unitSizes.emplace(unit->name(), unit->nombreDeCasesOcupees);
+    return board;
 }
 
-void GamePlateauManager::restoreUnit(kwUnits& unit, const std::string& cellName, bool left, const Footprint& fp) {
+void GamePlateauManager::restoreUnit(kwUnits& unit, const LayoutPlacement& placement) {
+    const LayoutEntry& entry = placement.entry;
     unit.dropped = true;
     unit.isRotating = false;
-    unit.unitCasePostion = cellName;
-    unit.unitCasePosAvant = fp.avant;
-    unit.unitCasePosApres = fp.apres;
-    unit.unitCasePosAvantGa = fp.avantGa;
-    unit.unitCasePosAvantDr = fp.avantDr;
+    unit.setCells(entry.cell, placement.footprint);
     unit.positioned = true;
     unit.isStartPosition = false;
-    unit.standOn(cellName);
-    unit.isLeftOriented = left;
+    unit.standOn(entry.cell);
+    unit.isLeftOriented = entry.left;
     unit.eraseOldDropCases(false);
     unit.posIsOK();
 }
@@ -205,11 +163,10 @@ bool GamePlateauManager::setTilesWithRealUnitInfo() {
         kwUnits* unit = object ? object->getComponent<kwUnits>() : nullptr;
         if (!unit) continue;
         int covered = 0;
-        for (const std::string* cell : {&unit->unitCasePostion, &unit->unitCasePosAvant, &unit->unitCasePosApres,
-                                        &unit->unitCasePosAvantDr, &unit->unitCasePosAvantGa}) {
-            if (cell->empty()) continue;
+        for (const std::string& cell : unit->cells()) {
+            if (cell.empty()) continue;
             ++covered;
-            accepted = claims.add(*cell, unit->name()) && accepted;  // one unit per cell
+            accepted = claims.add(cell, unit->name()) && accepted;  // one unit per cell
         }
         accepted = accepted && covered == unit->nombreDeCasesOcupees;
     }

@@ -54,7 +54,7 @@ void IaPlayer::playTurn() {
     plateau* manager = board();
     if (!manager || manager->gameState != gameStateEnum::Playing) return;
     nbrCases = manager->nbrCases;
-    manager->gameState = gameStateEnum::Waiting;
+    manager->setState(gameStateEnum::Waiting);
     startCoroutine(lastShot.empty() ? firstShot() : nextShot());
 }
 
@@ -124,7 +124,7 @@ void IaPlayer::fireAt(const std::string& cellName) {
     if (!cell) {
         // Hand the turn back so that the next step chooses again.
         spdlog::error("The computer chose a cell that is not on the board: '{}'", cellName);
-        manager->gameState = gameStateEnum::Playing;
+        manager->setState(gameStateEnum::Playing);
         return;
     }
     manager->AttackCase(cell->gameObject());
@@ -369,10 +369,10 @@ std::string IaPlayer::HardIA() {
 
 // The unit's cells in the order they are tried; the first free one is fired at.
 std::vector<std::string> IaPlayer::cellsToFinish(const kwUnits& unit) const {
-    if (unit.gameObject().name() != "CANNON_1d")
-        return {unit.unitCasePostion, unit.unitCasePosAvant, unit.unitCasePosApres};
-    return {cannonPreference(unit),        unit.unitCasePostion,    unit.unitCasePosAvant,
-            unit.unitCasePosApres,         unit.unitCasePosAvantGa, unit.unitCasePosAvantDr};
+    const auto cells = unit.cells();
+    std::vector<std::string> order(cells.begin(), cells.end());
+    if (unit.gameObject().name() == "CANNON_1d") order.insert(order.begin(), cannonPreference(unit));
+    return order;
 }
 
 // The cannon's T is followed from the last two shots: each later rule that applies wins.

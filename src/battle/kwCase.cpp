@@ -77,12 +77,8 @@ void kwCase::place3CUnit(kwUnits& data, const std::string& aUnitName) { placeMul
 void kwCase::place5CUnit(kwUnits& data, const std::string& aUnitName) { placeMultiCellUnit(data, aUnitName, 5); }
 
 void kwCase::placeMultiCellUnit(kwUnits& data, const std::string& aUnitName, int cells) {
-    data.unitCasePostion = name();
     const Footprint fp = Footprint::of(cells, data.isLeftOriented, Rowm, ROW, Colm, COL, nombreDeCases);
-    data.unitCasePosAvant = fp.avant;
-    data.unitCasePosApres = fp.apres;
-    data.unitCasePosAvantGa = fp.avantGa;
-    data.unitCasePosAvantDr = fp.avantDr;
+    data.setCells(name(), fp);
     bool free = fp.fits;
     GamePlateauManager* gm = sharedData::manager();
     for (const std::string* role : {&fp.avant, &fp.apres, &fp.avantGa, &fp.avantDr}) {

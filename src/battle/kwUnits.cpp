@@ -27,6 +27,19 @@ void setLocalDepth(engine::GameObject* object, float z) {
     object->transform().setLocalPosition(p);
 }
 
+// The roles in one order for both the mutable and the const accessors.
+template <class Unit>
+auto currentOf(Unit& u) {
+    return std::array{&u.unitCasePostion, &u.unitCasePosAvant, &u.unitCasePosApres, &u.unitCasePosAvantGa,
+                      &u.unitCasePosAvantDr};
+}
+
+template <class Unit>
+auto stableOf(Unit& u) {
+    return std::array{&u.unitCasePostionStable, &u.unitCasePosAvantStable, &u.unitCasePosApresStable,
+                      &u.unitCasePosAvantGaStable, &u.unitCasePosAvantDrStable};
+}
+
 }  // namespace
 
 void kwUnits::awake() { bindInvokable("OnLongPress", &kwUnits::OnLongPress); }
@@ -211,14 +224,10 @@ void kwUnits::setHighlight(engine::Color c) {
     if (sousUnit) sousUnit->color = c;
 }
 
-std::array<std::string*, 5> kwUnits::currentCells() {
-    return {&unitCasePostion, &unitCasePosAvant, &unitCasePosApres, &unitCasePosAvantGa, &unitCasePosAvantDr};
-}
-
-std::array<std::string*, 5> kwUnits::stableCells() {
-    return {&unitCasePostionStable, &unitCasePosAvantStable, &unitCasePosApresStable, &unitCasePosAvantGaStable,
-            &unitCasePosAvantDrStable};
-}
+std::array<std::string*, 5> kwUnits::currentCells() { return currentOf(*this); }
+std::array<const std::string*, 5> kwUnits::currentCells() const { return currentOf(*this); }
+std::array<std::string*, 5> kwUnits::stableCells() { return stableOf(*this); }
+std::array<const std::string*, 5> kwUnits::stableCells() const { return stableOf(*this); }
 
 std::array<std::string*, 5> kwUnits::homeCells() {
     return {&PostionCentre, &PostionAvant, &PostionApres, &PostionAvantGa, &PostionAvantDr};
@@ -238,11 +247,22 @@ void kwUnits::restoreStable() {
     isLeftOriented = IsLeftOrientedStable;
 }
 
+std::array<std::string, 5> kwUnits::cells() const {
+    const auto current = currentCells();
+    return {*current[0], *current[1], *current[2], *current[3], *current[4]};
+}
+
+void kwUnits::setCells(const std::string& anchor, const Footprint& fp) {
+    unitCasePostion = anchor;
+    unitCasePosAvant = fp.avant;
+    unitCasePosApres = fp.apres;
+    unitCasePosAvantGa = fp.avantGa;
+    unitCasePosAvantDr = fp.avantDr;
+}
+
 bool kwUnits::footprintComplete() const {
     int named = 0;
-    for (const std::string* cell :
-         {&unitCasePostion, &unitCasePosAvant, &unitCasePosApres, &unitCasePosAvantGa, &unitCasePosAvantDr})
-        named += cell->empty() ? 0 : 1;
+    for (const std::string* cell : currentCells()) named += cell->empty() ? 0 : 1;
     return !unitCasePostion.empty() && named == nombreDeCasesOcupees;
 }
 

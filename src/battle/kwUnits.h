@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "battle/Footprint.h"
 #include "platform/core/Event.h"
 #include "platform/core/Task.h"
 #include "platform/input/PointerHandlers.h"
@@ -71,8 +72,14 @@ public:
 
     // The five cells by role (anchor, before, after, before-left, before-right).
     std::array<std::string*, 5> currentCells();
+    std::array<const std::string*, 5> currentCells() const;
     std::array<std::string*, 5> stableCells();
+    std::array<const std::string*, 5> stableCells() const;
     std::array<std::string*, 5> homeCells();
+    // A copy of the current cells by role, "" where the unit has none.
+    std::array<std::string, 5> cells() const;
+    // The current cells become the anchor and the footprint around it.
+    void setCells(const std::string& anchor, const Footprint& fp);
     void copyCurrentToStable();
     void restoreStable();
     // The anchor and the other cells name as many cells as the unit covers.

@@ -35,13 +35,6 @@ void showUnlessVisible(Dialog* dialog) {
     if (dialog && !dialog->isVisible()) dialog->Show();
 }
 
-int destroyedCount(const std::vector<engine::Ref<engine::GameObject>>& units) {
-    return static_cast<int>(std::count_if(units.begin(), units.end(), [](const engine::Ref<engine::GameObject>& o) {
-        const kwUnits* u = o ? o->getComponent<kwUnits>() : nullptr;
-        return u && u->IsDestroyed;
-    }));
-}
-
 // Destroys the named unit and takes it out of its list.
 void removeUnit(std::vector<engine::Ref<engine::GameObject>>& units, const std::string& name) {
     auto it = std::find_if(units.begin(), units.end(), [&name](const auto& o) { return o && o->name() == name; });
@@ -72,7 +65,7 @@ void plateau::start() {
     if (!mainCamera) mainCamera = engine::Camera::main();
     nombreDeCoupsJoues = 0;
     nbrDestroyedUnit = 0;
-    gameState = gameStateEnum::Position;
+    setState(gameStateEnum::Position);
     playerTurn = playerTurnEnum::playerOne;
     oppoPlayerType = oppoPlayerTypeEnum::machine;
     nombreDeCoups = 1;
@@ -114,7 +107,7 @@ void plateau::showInsignia(int level) {
 
 void plateau::update() {
     if (totalP1UnitsLeft <= 0 || totalP2UnitsLeft <= 0) {
-        gameState = gameStateEnum::GameOver;
+        setState(gameStateEnum::GameOver);
         return;
     }
     if (gameState != gameStateEnum::Playing) return;
@@ -189,7 +182,7 @@ engine::Task plateau::checkIsIAPositioned() {
     deactivateAIUnits();
     if (DialogIAplacing::Instance) DialogIAplacing::Instance->Close();
     moveCam();
-    gameState = gameStateEnum::Playing;
+    setState(gameStateEnum::Playing);
     if (playWithCards) sceneRefs::setShown(btCarteJ1, true);
 }
 
@@ -198,7 +191,7 @@ void plateau::AttackCase(engine::GameObject& tile) {
     if (!CaseAttaquee.empty() && !cardAutoPlayin) return;  // an attack is still in progress
     if (gameState == gameStateEnum::GameOver || !tile.getComponent<kwCase>()) return;
     boutonsCarteCtrl(false);
-    gameState = gameStateEnum::Waiting;
+    setState(gameStateEnum::Waiting);
     armDefenceCards(id);
     engine::GameObject* aimed = &tile;
     if (activeDefenseCard >= 0 && !tile.getComponent<kwCase>()->Attacked) {
@@ -255,25 +248,25 @@ void plateau::firePlainShot(engine::GameObject& tile, kwCase& cell) {
     isTile = tile;
     CaseAttaquee = tile.name();
     showTarget(tile);
-    if (cell.Attacked) {
+    ShotResolver rules = shotResolver();
+    const ShotOutcome shot = rules.shoot(boardOwner(cell), cellIndex(cell));
+    if (shot.result == ShotResult::Void) {
         ReleaseTile(tile);  // a void shot: it counts nothing and the side fires again
         return;
     }
-    cell.Attacked = true;
+    kwUnits* unit = applyShot(rules, shot, cell);
     if (soundManager::Instance) soundManager::Instance->playFXSound(soundManager::Instance->expfire);
-    if (cell.Occupied) {
-        hitUnit(cell);
+    if (shot.hit()) {
+        hitUnit(shot, unit);
     } else {
         lastShotIsDestroyed = false;
         if (playerTurn == playerTurnEnum::playerTwo) lastShotIsHit = false;
-        nombreDeCoupsJoues += 1;
     }
     launchShell(tile);
 }
 
-void plateau::hitUnit(kwCase& cell) {
+void plateau::hitUnit(const ShotOutcome& shot, kwUnits* unit) {
     CaseUnitHit = true;
-    kwUnits* unit = findUnit(cell.OccupiedBy);
     if (!unit) return;
     lastShotIsDestroyed = false;
     const bool computerFires = playerTurn == playerTurnEnum::playerTwo;
@@ -281,9 +274,7 @@ void plateau::hitUnit(kwCase& cell) {
         lastShotIsHit = true;
         tellComputerOfHit(*unit);
     }
-    unit->nombreDeCasesHit += 1;  // a hit earns another shot: nothing is counted
-    if (unit->IsDestroyed || unit->nombreDeCasesHit < unit->nombreDeCasesOcupees) return;
-    unit->IsDestroyed = true;
+    if (shot.result != ShotResult::Destroyed) return;
     lastShotIsDestroyed = true;
     if (computerFires) {
         if (IaPlayer::Instance) IaPlayer::Instance->resetDestroyedUnits(*unit);
@@ -319,14 +310,15 @@ void plateau::launchShell(engine::GameObject& tile) {
 void plateau::internAttackCase(engine::GameObject& tile) { AttackCase(tile); }
 
 void plateau::checkUnitState() {
-    gameState = gameStateEnum::Waiting;
-    const bool playerOneLost = destroyedCount(gameUnitsList) >= static_cast<int>(gameUnitsList.size());
-    const bool playerTwoLost = destroyedCount(AiGameUnitsList) >= static_cast<int>(AiGameUnitsList.size());
+    setState(gameStateEnum::Waiting);
+    const ShotResolver rules = shotResolver();
+    const bool playerOneLost = rules.lost(playerTurnEnum::playerOne);
+    const bool playerTwoLost = rules.lost(playerTurnEnum::playerTwo);
     if (!playerOneLost && !playerTwoLost) {
-        gameState = gameStateEnum::Playing;
+        setState(gameStateEnum::Playing);
         return;
     }
-    gameState = gameStateEnum::GameOver;
+    setState(gameStateEnum::GameOver);
     if (playerOneLost) endMatch("oppoPlayer", "playerLoses", false);
     if (playerTwoLost) endMatch("Player1", "playerWins", true);
     prefs().setInt("kwHQbEG", 0);

@@ -32,7 +32,7 @@ private:
     void spendShot();
     void playCard(engine::GameObject& tile);
     void firePlainShot(engine::GameObject& tile, kwCase& cell);
-    void hitUnit(kwCase& cell);
+    void hitUnit(const ShotOutcome& shot, kwUnits* unit);
     void tellComputerOfHit(kwUnits& unit);
     void launchShell(engine::GameObject& tile);
     void endMatch(const std::string& winner, const std::string& phrase, bool won);

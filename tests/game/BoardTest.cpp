@@ -7,6 +7,7 @@
 
 #include "battle/Footprint.h"
 #include "game/BattleFixture.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -257,6 +258,18 @@ TEST_F(Turns, NoTurnChangeOnceTheMatchIsOver) {
     h.seconds(2);
     EXPECT_EQ(m.playerTurn, playerTurnEnum::playerOne);
     EXPECT_EQ(m.gameState, gameStateEnum::GameOver);
+}
+
+TEST_F(Turns, EachChangeOfStateIsLoggedOnceAtDebugLevel) {
+    plateau& m = manager();
+    test::LogCapture log(spdlog::level::debug);
+    m.nombreDeCoupsJoues = 1;
+    h.seconds(2.6);
+    EXPECT_EQ(log.count("gameState Playing -> Waiting"), 1);
+    EXPECT_EQ(log.count("gameState Waiting -> Playing"), 1);
+    m.setState(gameStateEnum::GameOver);
+    m.setState(gameStateEnum::GameOver);
+    EXPECT_EQ(log.count("gameState Playing -> GameOver"), 1) << "setting the same state changes nothing";
 }
 
 TEST_F(Turns, TheCameraStepsEveryTwentiethOfASecondAfterAFifth) {

@@ -102,8 +102,7 @@ struct IaPlayerTest : ::testing::Test {
         GameObject& object = engine::createGameObject(name);
         auto& unit = object.addComponent<kwUnits>();
         unit.nombreDeCasesOcupees = size;
-        std::string* roles[] = {&unit.unitCasePostion, &unit.unitCasePosAvant, &unit.unitCasePosApres,
-                                &unit.unitCasePosAvantGa, &unit.unitCasePosAvantDr};
+        const auto roles = unit.currentCells();
         for (std::size_t i = 0; i < cells.size(); ++i) {
             *roles[i] = cells[i];
             cell(cells[i]).Occupied = true;

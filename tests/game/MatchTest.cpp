@@ -35,8 +35,7 @@ protected:
     std::vector<std::string> cellsOfEnemy(const std::string& unitName) {
         const kwUnits& u = unit(unitName);
         std::vector<std::string> out;
-        for (const std::string* c : {&u.unitCasePostionStable, &u.unitCasePosAvantStable, &u.unitCasePosApresStable,
-                                     &u.unitCasePosAvantGaStable, &u.unitCasePosAvantDrStable})
+        for (const std::string* c : u.stableCells())
             if (!c->empty()) out.push_back(*c);
         return out;
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/BattleFixture.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -337,6 +338,25 @@ TEST_F(Restore, ADamagedLayoutRestoresWhatIsValidAndSendsTheRestHome) {
         for (const std::string& name : c.placed) expected += unit(name).nombreDeCasesOcupees;
         EXPECT_EQ(occupied, expected);
     }
+}
+
+TEST_F(Restore, ADamagedLayoutLogsOneLineAndAHugeOneCostsNothingOnTheBoard) {
+    open(2);
+    test::LogCapture log;
+    saveLayout("JEEP_1d|TANK_2d|RL_1d|RL_1d|VBL_1d", "R1C1|R2C2|R2C6|R7C7|R0C0", "0|0|0|0|0");
+    restore();
+    EXPECT_TRUE(unit("RL_1d").positioned);
+    EXPECT_EQ(log.count("Saved layout: 4 entries skipped"), 1);
+    EXPECT_EQ(log.count("Saved layout"), 1) << "one summary, not a line per entry";
+
+    const std::string huge(10'000'000, '|');
+    saveLayout(huge, huge, huge);
+    manager().recupPos();
+    h.seconds(0.5);
+    EXPECT_FALSE(DialogRecup::Instance->isVisible());
+    EXPECT_TRUE(unit("RL_1d").positioned) << "the layout on the board is kept";
+    EXPECT_EQ(cellsOf("RL_1d"), (Cells{"R2C5", "R2C6", "R2C7"}));
+    EXPECT_EQ(log.count("Saved layout refused"), 1);
 }
 
 }  // namespace
