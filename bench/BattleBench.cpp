@@ -17,6 +17,7 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/sdl/SdlBackend.h"
 #include "scenes/GameScenes.h"
+#include "support/TestAssets.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ std::unique_ptr<engine::Engine> soloGame(std::uint32_t seed,
                                          std::unique_ptr<engine::Backend> backend = nullptr) {
     engine::Random::seed(seed);
     if (!backend) backend = std::make_unique<engine::HeadlessBackend>();
-    auto e = std::make_unique<engine::Engine>(std::move(backend));
+    auto e = std::make_unique<engine::Engine>(std::move(backend), test::checkoutAssets());
     registerGameScenes(e->scenes());
     PersistentManagerScript::get().IA_Level = 2;
     e->scenes().loadSceneNow("SoloGame");
