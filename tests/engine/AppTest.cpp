@@ -118,11 +118,12 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(AppTest, AFolderWithoutTheAssetsIsNamedInOneLine) {
-    std::filesystem::create_directories(dir / "empty");
-    const AppRun run = runApp("--offscreen --frames 1 --assets '" + (dir / "empty").string() + "'" + dataDir());
+    const std::string empty = (dir / "empty").string();
+    std::filesystem::create_directories(empty);
+    const AppRun run = runApp("--offscreen --frames 1 --assets '" + empty + "'" + dataDir());
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.output, "The game's assets (art/manifest.json, data/, locale/) are not in " + (dir / "empty").string() +
-                              ": pass --assets DIR\n");
+    EXPECT_EQ(run.output,
+              "The game's assets (art/manifest.json, data/, locale/) are not in " + empty + ": pass --assets DIR\n");
 }
 
 TEST_F(AppTest, ScreenshotThatCannotBeWrittenFailsWithTheReason) {
