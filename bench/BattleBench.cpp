@@ -17,6 +17,7 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/sdl/SdlBackend.h"
 #include "scenes/GameScenes.h"
+#include "support/TestAssets.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ constexpr double kFrame = 1.0 / 60.0;
 std::unique_ptr<engine::Engine> soloGame(std::uint32_t seed,
                                          std::unique_ptr<engine::Backend> backend = nullptr) {
     if (!backend) backend = std::make_unique<engine::HeadlessBackend>();
-    auto e = std::make_unique<engine::Engine>(std::move(backend));
+    auto e = std::make_unique<engine::Engine>(std::move(backend), test::checkoutAssets());
     engine::Random::seed(seed);
     registerGameScenes(e->scenes());
     PersistentManagerScript::get().IA_Level = 2;

@@ -15,11 +15,12 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "support/TestAssets.h"
 
 namespace {
 
 std::unique_ptr<engine::Engine> makeEngine() {
-    return std::make_unique<engine::Engine>(std::make_unique<engine::HeadlessBackend>());
+    return std::make_unique<engine::Engine>(std::make_unique<engine::HeadlessBackend>(), test::checkoutAssets());
 }
 
 // 200 sprites with 200 sensor shapes, 12 of them on moving bodies: the size of a battle scene.

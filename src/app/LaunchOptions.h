@@ -4,7 +4,8 @@
 #include <string>
 
 struct LaunchOptions {
-    std::string dataDir;  // empty: the user's data folder
+    std::string dataDir;   // empty: the user's data folder
+    std::string assetDir;  // empty: found from the executable's folder
     std::string scene = "SoloGame";
     std::string language;  // empty: the system's
     bool offscreen = false;

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <random>
+#include <string>
 #include <thread>
 
 #include <CLI/CLI.hpp>
@@ -15,43 +17,50 @@
 
 #include "scenes/AppOptions.h"
 #include "app/LaunchOptions.h"
+#include "app/OptionChecks.h"
 #include "app/QuitAfterFrames.h"
 #include "platform/backend/Backend.h"
+#include "platform/core/AssetLocator.h"
 #include "platform/engine/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/render/Renderer.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlLibrary.h"
 #include "scenes/GameScenes.h"
 #include "ui/sound/SoundLibrary.h"
 
 namespace {
 
 constexpr double kScreenshotFrame = 1.0 / 60.0;
-constexpr int kExitNoDisplay = 2;
+constexpr double kMaxScreenshotSeconds = 3600;
+constexpr long long kMaxFrames = 100'000'000;  // about 19 days at 60 frames a second
+// The run cannot start as asked: a bad command line, no display, no assets.
+constexpr int kExitCannotStart = 2;
 constexpr const char* kNoDisplayMessage =
     "No display found: run with --offscreen --screenshot out.png to render without a window (or start an X server).";
 
 void addOptions(CLI::App& cli, LaunchOptions& launch, AppOptions& game, CLI::Option*& seed) {
+    using optionChecks::within;
+    const CLI::Validator pixels = within(16, 16384, "a whole number of pixels");
     cli.add_option("--data-dir", launch.dataDir, "Folder of the preferences file (default: the user's data folder)");
+    cli.add_option("--assets", launch.assetDir, "Folder of the game's assets (default: found beside the program)");
     cli.add_option("--scene", launch.scene, "First scene")->capture_default_str();
     cli.add_flag("--offscreen", launch.offscreen, "Render without a window");
-    cli.add_option("--width", launch.width, "Output width in pixels")
-        ->capture_default_str()
-        ->check(CLI::Range(16, 16384));
-    cli.add_option("--height", launch.height, "Output height in pixels")
-        ->capture_default_str()
-        ->check(CLI::Range(16, 16384));
+    cli.add_option("--width", launch.width, "Output width in pixels")->capture_default_str()->check(pixels);
+    cli.add_option("--height", launch.height, "Output height in pixels")->capture_default_str()->check(pixels);
     cli.add_option("--screenshot", launch.screenshot, "Render offscreen, save this PNG and exit");
     cli.add_option("--after", launch.after, "Seconds of game time played before the screenshot")
         ->capture_default_str()
-        ->check(CLI::NonNegativeNumber);
-    cli.add_option("--frames", launch.frames, "Quit after this many frames")->check(CLI::NonNegativeNumber);
-    seed = cli.add_option("--seed", game.seed, "Seed of the random draws");
+        ->check(within(0.0, kMaxScreenshotSeconds, "a number of seconds"));
+    cli.add_option("--frames", launch.frames, "Quit after this many frames")
+        ->check(within(1LL, kMaxFrames, "a whole number of frames"));
+    seed = cli.add_option("--seed", game.seed, "Seed of the random draws")
+               ->check(within(0U, UINT32_MAX, "a whole number"));
     cli.add_option("--level", game.aiLevel, "Computer level: 0 easy, 1 normal, 2 hard")
         ->capture_default_str()
-        ->check(CLI::Range(0, 2));
-    cli.add_flag("--cards", game.cards, "Play with cards");
+        ->check(within(0, 2, "a computer level"));
+    cli.add_flag("--cards", game.cards, "Play with cards (not playable yet)");
     cli.add_flag("--autoplay", game.autoplay, "Player one plays by itself (demonstrations, screenshots)");
     cli.add_option("--lang", launch.language, "Language (default: the system's)")
         ->check(CLI::IsMember({"en", "fr", "es"}));
@@ -66,6 +75,19 @@ bool hasDisplay() {
 #else
     return true;
 #endif
+}
+
+// --assets, or the folders where the checkout, an unpacked copy or an installed package keeps them.
+std::string findAssets(const LaunchOptions& launch) {
+    const engine::AssetSearch search =
+        engine::AssetLocator::locate(launch.assetDir, engine::SdlLibrary::executableDir(), "kwbattle");
+    if (search.folder.empty()) {
+        std::string tried;
+        for (const std::string& folder : search.tried) tried += (tried.empty() ? "" : ", ") + folder;
+        std::cerr << "The game's assets (art/manifest.json, data/, locale/) are not in " << tried
+                  << ": pass --assets DIR\n";
+    }
+    return search.folder;
 }
 
 std::string prefsPath(const LaunchOptions& launch) {
@@ -114,13 +136,14 @@ private:
     std::thread thread_;
 };
 
-int run(const LaunchOptions& launch, const AppOptions& game) {
+int run(const LaunchOptions& launch, const AppOptions& game, const std::string& assetDir) {
     SoundWarmUp warmUp;
     engine::SdlBackendOptions window;
     window.width = launch.width;
     window.height = launch.height;
     window.offscreen = launch.offscreen || !launch.screenshot.empty();
     engine::EngineOptions options;
+    options.assetDir = assetDir;
     options.prefsPath = prefsPath(launch);
     options.language = launch.language;
     engine::Engine engine(std::make_unique<engine::SdlBackend>(window), options);
@@ -146,15 +169,22 @@ int main(int argc, char** argv) {
     CLI::App cli{"Artillery Battle: a turn-based artillery game on isometric boards."};
     CLI::Option* seed = nullptr;
     addOptions(cli, launch, game, seed);
-    CLI11_PARSE(cli, argc, argv);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // Prints the help, or the fault and where to read the options.
+        return cli.exit(e) == 0 ? 0 : kExitCannotStart;
+    }
 
     if (!launch.offscreen && launch.screenshot.empty() && !hasDisplay()) {
         std::cerr << kNoDisplayMessage << "\n";
-        return kExitNoDisplay;
+        return kExitCannotStart;
     }
+    const std::string assetDir = findAssets(launch);
+    if (assetDir.empty()) return kExitCannotStart;
     if (seed->count() == 0) game.seed = std::random_device{}();
     try {
-        return run(launch, game);
+        return run(launch, game, assetDir);
     } catch (const std::exception& e) {
         std::cerr << "Artillery Battle couldn't start: " << e.what() << "\n";
         return 1;

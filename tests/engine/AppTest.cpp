@@ -1,15 +1,16 @@
-// The app binary as a user runs it: help, the refusal without a display, and an offscreen
-// screenshot of the showcase checked pixel by pixel.
+// The app binary as a user runs it: help, the refusals of bad command lines, missing assets and
+// no display, and an offscreen screenshot of the showcase checked pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include "platform/sdl/PngImage.h"
 #include "scenes/ShowcaseScene.h"
+#include "support/TempFolderName.h"
 
 namespace {
 
@@ -36,9 +37,7 @@ AppRun runApp(const std::string& arguments) {
 
 class AppTest : public ::testing::Test {
 protected:
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("kw-app-" + std::to_string(::getpid()) + "-" +
-                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / test::tempFolderName("kw-app");
 
     void SetUp() override { std::filesystem::create_directories(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }
@@ -73,6 +72,66 @@ TEST_F(AppTest, FailuresExitNonZeroWithAReason) {
         runApp("--screenshot '" + (dir / "missing" / "shot.png").string() + "' --after 0" + dataDir());
     EXPECT_NE(unwritable.exitCode, 0);
     EXPECT_NE(unwritable.output.find("Couldn't save the screenshot"), std::string::npos) << unwritable.output;
+}
+
+struct BadCommandLine {
+    const char* arguments;
+    const char* message;
+};
+
+void PrintTo(const BadCommandLine& c, std::ostream* os) { *os << c.arguments; }
+
+class AppCommandLineTest : public AppTest, public ::testing::WithParamInterface<BadCommandLine> {};
+
+// A bad command line stops before anything starts, says which option and what it expected.
+TEST_P(AppCommandLineTest, IsRefusedWithTheOptionAndWhatItExpected) {
+    const AppRun run = runApp(std::string("--offscreen --frames 1 ") + GetParam().arguments + dataDir());
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_NE(run.output.find(GetParam().message), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AppCommandLineTest,
+    ::testing::Values(
+        BadCommandLine{"--after nan", "--after: expected a number of seconds from 0 to 3600, got 'nan'"},
+        BadCommandLine{"--after 1e300", "--after: expected a number of seconds from 0 to 3600, got '1e300'"},
+        BadCommandLine{"--after -1", "got '-1'"},
+        BadCommandLine{"--after 2s", "got '2s'"},
+        BadCommandLine{"--frames 99999999999999999999", "--frames: expected a whole number of frames from 1 to"},
+        BadCommandLine{"--frames 0", "--frames: expected a whole number of frames from 1 to"},
+        BadCommandLine{"--level abc", "--level: expected a computer level from 0 to 2, got 'abc'"},
+        BadCommandLine{"--level 3", "--level: expected a computer level from 0 to 2, got '3'"},
+        BadCommandLine{"--width 1.5", "--width: expected a whole number of pixels from 16 to 16384, got '1.5'"},
+        BadCommandLine{"--height 100000", "--height: expected a whole number of pixels from 16 to 16384"},
+        BadCommandLine{"--seed -1", "--seed: expected a whole number from 0 to 4294967295, got '-1'"},
+        BadCommandLine{"--seed 4294967296", "got '4294967296'"},
+        BadCommandLine{"--no-such-option", "--no-such-option"}),
+    [](const auto& info) {
+        std::string name;  // "--after nan" is after_nan
+        for (const char ch : std::string(info.param.arguments)) {
+            if (std::isalnum(static_cast<unsigned char>(ch)))
+                name += ch;
+            else if (!name.empty() && name.back() != '_')
+                name += '_';
+        }
+        return name;
+    });
+
+TEST_F(AppTest, AFolderWithoutTheAssetsIsNamedInOneLine) {
+    const std::string empty = (dir / "empty").string();
+    std::filesystem::create_directories(empty);
+    const AppRun run = runApp("--offscreen --frames 1 --assets '" + empty + "'" + dataDir());
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.output,
+              "The game's assets (art/manifest.json, data/, locale/) are not in " + empty + ": pass --assets DIR\n");
+}
+
+TEST_F(AppTest, ScreenshotThatCannotBeWrittenFailsWithTheReason) {
+    const AppRun run = runApp("--screenshot /dev/full --after 0 --scene Showcase" + dataDir());
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.output.find("No space left on device"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Couldn't save the screenshot to /dev/full"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("saved"), std::string::npos) << run.output;
 }
 
 TEST_F(AppTest, ScreenshotOfTheShowcaseShowsWorldAndInterface) {

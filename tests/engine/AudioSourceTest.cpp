@@ -10,6 +10,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/backend/Backend.h"
 #include "platform/engine/Engine.h"
+#include "support/TestAssets.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ class AudioSourceTest : public ::testing::Test {
 protected:
     std::unique_ptr<RecordingBackend> owned = std::make_unique<RecordingBackend>();
     RecordingBackend& backend = *owned;
-    engine::Engine engine{std::move(owned)};
+    engine::Engine engine{std::move(owned), test::checkoutAssets()};
     engine::AudioClip clip{"beep", 44100, 1, {1, 2, 3}};
 
     engine::AudioSource& source() {

@@ -172,6 +172,8 @@ struct GroupCase {
     int expectedClicks;
 };
 
+void PrintTo(const GroupCase& c, std::ostream* os) { *os << c.name; }
+
 class InputGroupTest : public InputTest, public ::testing::WithParamInterface<GroupCase> {};
 
 TEST_P(InputGroupTest, GroupsBlockOrPassHits) {
@@ -235,6 +237,8 @@ struct OverlapCase {
     float zB;
     const char* expected;
 };
+
+void PrintTo(const OverlapCase& c, std::ostream* os) { *os << c.name; }
 
 class ColliderOrderTest : public InputTest, public ::testing::WithParamInterface<OverlapCase> {};
 

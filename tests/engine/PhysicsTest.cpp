@@ -14,6 +14,7 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "support/TestAssets.h"
 
 using engine::Collider2D;
 using engine::Component;
@@ -117,7 +118,7 @@ protected:
     }
 
     std::deque<Calls> calls_;  // outlives the engine, whose teardown still reports exits
-    engine::Engine engine{std::make_unique<engine::HeadlessBackend>()};
+    engine::Engine engine{std::make_unique<engine::HeadlessBackend>(), test::checkoutAssets()};
     StepCounter* clock = nullptr;
 };
 

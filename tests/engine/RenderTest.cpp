@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -18,6 +17,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/sdl/SdlBackend.h"
+#include "support/TempFolderName.h"
+#include "support/TestAssets.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ public:
 // the world origin at pixel (960, 540).
 class SpriteDrawTest : public ::testing::Test {
 protected:
-    engine::Engine engine{std::make_unique<engine::HeadlessBackend>(Vec2{1920, 1080})};
+    engine::Engine engine{std::make_unique<engine::HeadlessBackend>(Vec2{1920, 1080}), test::checkoutAssets()};
     engine::RenderSystem system{KW_DEFAULT_ASSET_DIR};
     RecordingRenderer renderer;
 
@@ -173,6 +174,8 @@ struct PlacementCase {
     bool drawnFlipX;
 };
 
+void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.what; }
+
 class SpritePlacementTest : public SpriteDrawTest, public ::testing::WithParamInterface<PlacementCase> {};
 
 TEST_P(SpritePlacementTest, PlacesSizesTurnsAndMirrors) {
@@ -217,9 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
 class SdlRendererTest : public ::testing::Test {
 protected:
     static constexpr Color kBackground{0, 0, 255, 255};
-    std::filesystem::path assets =
-        std::filesystem::temp_directory_path() / ("kw-render-" + std::to_string(::getpid()) + "-" +
-                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path assets = std::filesystem::temp_directory_path() / test::tempFolderName("kw-render");
     std::unique_ptr<engine::SdlBackend> backend;
 
     void SetUp() override {
@@ -292,6 +293,8 @@ struct FillCase {
     std::vector<Vec2> filled;  // points of the 200 x 200 output, y down
     std::vector<Vec2> empty;
 };
+
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.what; }
 
 class SdlFillTest : public SdlRendererTest, public ::testing::WithParamInterface<FillCase> {};
 

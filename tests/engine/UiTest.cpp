@@ -52,6 +52,8 @@ struct InteractableCase {
     int expectedClicks;
 };
 
+void PrintTo(const InteractableCase& c, std::ostream* os) { *os << c.name; }
+
 class ButtonInteractableTest : public UiTest, public ::testing::WithParamInterface<InteractableCase> {};
 
 TEST_P(ButtonInteractableTest, ClickRunsOnlyWhenButtonAndGroupsAllowIt) {
@@ -95,6 +97,8 @@ struct ScaleCase {
     float match;
     float expectedScale;
 };
+
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
 
 class CanvasScaleTest : public UiTest, public ::testing::WithParamInterface<ScaleCase> {};
 

@@ -202,6 +202,8 @@ struct LandingCase {
     const char* explosion;
 };
 
+void PrintTo(const LandingCase& c, std::ostream* os) { *os << c.name; }
+
 struct EffectsLandingTest : EffectsTest, ::testing::WithParamInterface<LandingCase> {};
 
 TEST_P(EffectsLandingTest, PaintsTheCellAndReleasesTheAttack) {

@@ -75,6 +75,8 @@ struct StartCase {
     bool effectsMuted;
 };
 
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+
 class SoundStartTest : public SoundTest, public ::testing::WithParamInterface<StartCase> {};
 
 TEST_P(SoundStartTest, SettingsAndQuickMuteDecideHowTheRunStarts) {

@@ -32,6 +32,7 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
     auto backend = std::make_unique<engine::HeadlessBackend>(options_.screen);
     backend_ = backend.get();
     engine::EngineOptions eo;
+    eo.assetDir = KW_DEFAULT_ASSET_DIR;
     eo.prefsPath = (dataDir_ / "prefs.sqlite").string();
     eo.language = options_.language;
     engine_ = std::make_unique<engine::Engine>(std::move(backend), eo);

@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.h"
 
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 
 #include <spdlog/spdlog.h>
@@ -16,8 +17,15 @@
 
 namespace engine {
 
+namespace {
+std::string requireAssetDir(std::string dir) {
+    if (dir.empty()) throw std::invalid_argument("the engine needs its asset folder");
+    return dir;
+}
+}  // namespace
+
 Engine::Engine(std::unique_ptr<Backend> backend, EngineOptions options)
-    : backend_(std::move(backend)), assetDir_(options.assetDir.empty() ? KW_DEFAULT_ASSET_DIR : options.assetDir) {
+    : backend_(std::move(backend)), assetDir_(requireAssetDir(std::move(options.assetDir))) {
     // The engine stays current after construction, as the newest engine, until another one
     // works: a program with one engine never has to enter it.
     runtime_.makeCurrent();

@@ -31,14 +31,15 @@ class PreferencesStore;
 class Localization;
 
 struct EngineOptions {
-    std::string assetDir;   // empty: the build's asset folder
+    std::string assetDir;   // required: the folder of art/, data/ and locale/
     std::string prefsPath;  // empty: in memory only
     std::string language;   // empty: the system's language
 };
 
 class Engine {
 public:
-    Engine(std::unique_ptr<Backend> backend, EngineOptions options = {});
+    // Throws std::invalid_argument when options.assetDir is empty.
+    Engine(std::unique_ptr<Backend> backend, EngineOptions options);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;

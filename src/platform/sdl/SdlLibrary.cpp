@@ -31,4 +31,12 @@ SdlLibrary::~SdlLibrary() {
     SDL_Quit();
 }
 
+std::string SdlLibrary::executableDir() {
+    char* path = SDL_GetBasePath();
+    if (!path) return {};
+    std::string dir(path);
+    SDL_free(path);
+    return dir;
+}
+
 }  // namespace engine

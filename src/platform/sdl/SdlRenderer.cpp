@@ -7,10 +7,10 @@
 #include <utility>
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <spdlog/spdlog.h>
 
 #include "platform/render/FillShape.h"
+#include "platform/sdl/PngImage.h"
 #include "platform/sdl/SvgTextureCache.h"
 #include "platform/sdl/TextTextureCache.h"
 
@@ -244,13 +244,9 @@ bool SdlRenderer::saveScreenshot(const std::string& pngPath) {
         spdlog::error("No frame to save to {}: screenshots are taken offscreen, after a frame is drawn", pngPath);
         return false;
     }
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(frame_.data(), frameWidth_, frameHeight_, 32, frameWidth_ * 4,
-                                                          SDL_PIXELFORMAT_RGBA32));
-    if (!surface || IMG_SavePNG(surface.get(), pngPath.c_str()) != 0) {
-        spdlog::error("Screenshot {} couldn't be written: {}", pngPath, SDL_GetError());
-        return false;
-    }
-    return true;
+    const std::string error = PngImage::save(pngPath, frameWidth_, frameHeight_, frame_);
+    if (!error.empty()) spdlog::error("Screenshot {} couldn't be written: {}", pngPath, error);
+    return error.empty();
 }
 
 }  // namespace engine

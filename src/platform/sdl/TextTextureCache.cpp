@@ -11,13 +11,10 @@ namespace engine {
 
 namespace {
 
-// The game's asset folder first (a packaged build ships its font), then the system's DejaVu.
+// The system's DejaVu (the package depends on fonts-dejavu-core).
 std::vector<char> readFont(const std::string& file) {
-    for (const std::string& folder :
-         {std::string(KW_DEFAULT_ASSET_DIR) + "/fonts", std::string("/usr/share/fonts/truetype/dejavu")}) {
-        std::ifstream in(folder + "/" + file, std::ios::binary);
-        if (in) return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::ifstream in("/usr/share/fonts/truetype/dejavu/" + file, std::ios::binary);
+    if (in) return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     spdlog::error("Font {} not found: text will not be drawn (install fonts-dejavu-core)", file);
     return {};
 }
