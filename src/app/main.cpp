@@ -23,6 +23,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/sdl/SdlBackend.h"
 #include "scenes/GameScenes.h"
+#include "scenes/SceneData.h"
 #include "ui/sound/SoundLibrary.h"
 
 namespace {
@@ -158,6 +159,9 @@ int main(int argc, char** argv) {
     seedRandom(seed->count() > 0, game);
     try {
         return run(launch);
+    } catch (const scenedata::SceneDataError& e) {
+        std::cerr << "Artillery Battle can't go on, its scene data is unusable: " << e.what() << "\n";
+        return 1;
     } catch (const std::exception& e) {
         std::cerr << "Artillery Battle couldn't start: " << e.what() << "\n";
         return 1;
