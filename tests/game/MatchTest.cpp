@@ -6,7 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "battle/IaPlayer.h"
 #include "game/BattleFixture.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Image.h"
+#include "ui/dialogs/DialogIAplacing.h"
+#include "ui/dialogs/DialogQuitGame.h"
+#include "ui/dialogs/DialogWinLose.h"
 
 namespace {
 

@@ -6,7 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "battle/kwUnitDrag.h"
 #include "game/BattleFixture.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/ui/Image.h"
+#include "ui/dialogs/DialogPostion.h"
+#include "ui/dialogs/DialogRecup.h"
 
 namespace {
 
