@@ -47,9 +47,12 @@ protected:
         if (!c) throw std::runtime_error("no cell " + name);
         return *c;
     }
+    // A unit standing on a cell is 0.15 above the cell's centre.
+    static constexpr float kStandHeight = 0.15f;
+    static constexpr engine::Color kRed{255, 0, 0, 255};
     engine::Vec3 standPoint(const std::string& cellName) {
         const engine::Vec3 c = cell(cellName).transform().position();
-        return {c.x, c.y + kwUnits::kStandOffset, c.z};
+        return {c.x, c.y + kStandHeight, c.z};
     }
 
     // Long press, drag to the point in a quarter second, lift the finger; then let it settle.
