@@ -28,6 +28,7 @@
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlLibrary.h"
 #include "scenes/GameScenes.h"
+#include "scenes/SceneData.h"
 #include "ui/sound/SoundLibrary.h"
 
 namespace {
@@ -185,6 +186,9 @@ int main(int argc, char** argv) {
     if (seed->count() == 0) game.seed = std::random_device{}();
     try {
         return run(launch, game, assetDir);
+    } catch (const scenedata::SceneDataError& e) {
+        std::cerr << "Artillery Battle can't go on, its scene data is unusable: " << e.what() << "\n";
+        return 1;
     } catch (const std::exception& e) {
         std::cerr << "Artillery Battle couldn't start: " << e.what() << "\n";
         return 1;

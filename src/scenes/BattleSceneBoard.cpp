@@ -14,7 +14,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "scenes/BattleSceneParts.h"
-#include "scenes/SceneData.h"
 #include "scenes/SceneKit.h"
 
 namespace battle_scene {
@@ -55,15 +54,14 @@ engine::GameObject& borderZone(const std::string& name, engine::Vec2 centre) {
 
 }  // namespace
 
-Context makeManagerAndCamera(const nlohmann::json& data) {
+Context makeManagerAndCamera(const SoloGameDefinition::Camera& cameraData) {
     Context ctx;
-    const auto& cam = scenedata::child(data, "camera");
     auto& camera = engine::createGameObject("Main Camera");
     camera.setTag("MainCamera");
-    camera.transform().setPosition(scenedata::vec3(cam, "start", {0, 0, -10}));
+    camera.transform().setPosition(cameraData.start);
     auto& c = camera.addComponent<engine::Camera>();
-    c.orthographicSize = scenedata::number(cam, "orthographicSize", 7.2f);
-    c.backgroundColor = scenedata::color(cam, "background", {74, 122, 92, 255});
+    c.orthographicSize = cameraData.orthographicSize;
+    c.backgroundColor = cameraData.background;
     auto& shake = camera.addComponent<CameraShake>();
     ctx.camera.reset(&camera);
 
@@ -76,18 +74,17 @@ Context makeManagerAndCamera(const nlohmann::json& data) {
     return ctx;
 }
 
-void addBoards(Context& ctx, const nlohmann::json& data) {
+void addBoards(Context& ctx, const SoloGameDefinition::LaunchPoints& launchPoints) {
     plateau& m = *ctx.manager;
     m.BoardTileTemplates = {cellTemplate("cell_a"), cellTemplate("cell_b")};
     m.Conteneur1.reset(&engine::createGameObject("Joueur1"));
     m.Conteneur2.reset(&engine::createGameObject("Joueur2"));
     m.limitBoundaries_j1.reset(&borderZone("limitBoundaries_j1", {0, 0}));
     m.limitBoundaries_j2.reset(&borderZone("limitBoundaries_j2", {21, 12}));
-    const auto& launch = scenedata::child(data, "launchPoints");
     m.depart_j1.reset(&engine::createGameObject("depart_j1"));
-    m.depart_j1->transform().setPosition(scenedata::vec3(launch, "depart_j1", {8, 14.5f, 0}));
+    m.depart_j1->transform().setPosition(launchPoints.depart_j1);
     m.depart_j2.reset(&engine::createGameObject("depart_j2"));
-    m.depart_j2->transform().setPosition(scenedata::vec3(launch, "depart_j2", {13, 2.5f, 0}));
+    m.depart_j2->transform().setPosition(launchPoints.depart_j2);
     m.caseBlastMark = engine::SpriteLibrary::get("blast_mark");
     m.caseBlastMarkHit = engine::SpriteLibrary::get("blast_mark_hit");
     m.uncoveredTile = engine::SpriteLibrary::get("revealed_cell");
@@ -106,10 +103,10 @@ kwCase& parkingCell(plateau& m, const std::string& unitName, engine::Vec2 unitPo
     return cell;
 }
 
-engine::GameObject& makeUnit(plateau& m, const std::string& kind, const nlohmann::json& kindData,
-                             const std::string& suffix, engine::Vec2 parking, float dragDistance) {
-    const std::string name = kind + suffix;
-    const std::string art = kindData.value("art", "vbl");
+engine::GameObject& makeUnit(plateau& m, const SoloGameDefinition::Unit& kind, const std::string& suffix,
+                             engine::Vec2 parking, float dragDistance) {
+    const std::string name = kind.kind + suffix;
+    const std::string& art = kind.art;
     auto& body = kit::sprite(name, "unit_" + art, {parking.x, parking.y, 0}, kUnitOrder);
     engine::GameObject& unit = body.gameObject();
     auto& highlight = kit::sprite("highlight", "footprint_" + art, {parking.x, parking.y, 0}, kHighlightOrder, &unit);
@@ -118,7 +115,7 @@ engine::GameObject& makeUnit(plateau& m, const std::string& kind, const nlohmann
 
     kwCase& home = parkingCell(m, name, parking);
     auto& u = unit.addComponent<kwUnits>();
-    u.nombreDeCasesOcupees = kindData.value("cells", 1);
+    u.nombreDeCasesOcupees = kind.cells;
     u.destroyed = engine::SpriteLibrary::get("unit_" + art + "_destroyed");
     u.sousUnitHL.reset(&highlight.gameObject());
     u.sousUnit.reset(&highlight);
@@ -135,18 +132,11 @@ engine::GameObject& makeUnit(plateau& m, const std::string& kind, const nlohmann
 
 }  // namespace
 
-void addUnits(Context& ctx, const nlohmann::json& data) {
+void addUnits(Context& ctx, const SoloGameDefinition& definition) {
     plateau& m = *ctx.manager;
-    const auto& units = scenedata::child(data, "units");
-    const auto& kinds = scenedata::child(units, "kinds");
-    const float dragDistance = scenedata::number(data, "dragDistanceToCamera", 10.0f);
-    const auto order = units.value("order", std::vector<std::string>{"TANK", "RL", "VTB", "TRUCK", "CANNON", "VBL"});
-    for (const std::string& kind : order) {
-        const auto& kindData = scenedata::child(kinds, kind.c_str());
-        const auto p1 = scenedata::vec2(scenedata::child(units, "parkingJ1"), kind.c_str(), {-10, 0});
-        const auto p2 = scenedata::vec2(scenedata::child(units, "parkingJ2"), kind.c_str(), {38, 12});
-        m.gameUnitsList.emplace_back(&makeUnit(m, kind, kindData, "_1d", p1, dragDistance));
-        m.AiGameUnitsList.emplace_back(&makeUnit(m, kind, kindData, "_2d", p2, dragDistance));
+    for (const SoloGameDefinition::Unit& kind : definition.units) {
+        m.gameUnitsList.emplace_back(&makeUnit(m, kind, "_1d", kind.parkingJ1, definition.dragDistanceToCamera));
+        m.AiGameUnitsList.emplace_back(&makeUnit(m, kind, "_2d", kind.parkingJ2, definition.dragDistanceToCamera));
     }
 }
 

@@ -15,7 +15,6 @@
 #include "progression/GameInterfaceManager.h"
 #include "progression/scoreManager.h"
 #include "scenes/BattleSceneParts.h"
-#include "scenes/SceneData.h"
 #include "scenes/SceneKit.h"
 #include "ui/dialogs/DialogAnimations.h"
 #include "ui/dialogs/DialogIAplacing.h"
@@ -65,14 +64,13 @@ D& makeDialog(engine::GameObject& canvas, const std::string& name, engine::Vec2 
     return dialog;
 }
 
-engine::Text& message(const Panel& p, const std::string& text, float y = 40) {
-    auto& t = kit::label(*p.frame, "Message", {{0.5f, 0.5f}, {0, y}, {700, 220}}, text, 40, kInk);
-    return t;
+engine::Text& message(const Panel& p, const kit::Place& place, const std::string& text) {
+    return kit::label(*p.frame, "Message", place, text, 40, kInk);
 }
 
-void okButton(const Panel& p, const std::string& name, std::function<void()> onClick, float x = 0,
+void okButton(const Panel& p, const std::string& name, const kit::Place& place, std::function<void()> onClick,
               const std::string& caption = "ok", const std::string& sprite = "button_green") {
-    kit::button(*p.frame, name, {{0.5f, 0}, {x, 90}, {260, 90}}, sprite, phrase(caption), std::move(onClick));
+    kit::button(*p.frame, name, place, sprite, phrase(caption), std::move(onClick));
 }
 
 template <class D>
@@ -82,32 +80,34 @@ std::function<void()> closeOf() {
     };
 }
 
-void addQuitDialog(plateau& m, engine::GameObject& canvas) {
+void addQuitDialog(plateau& m, engine::GameObject& canvas, const SoloGameDefinition::QuitDialog& layout) {
     Panel p{};
-    makeDialog<DialogQuitGame>(canvas, "DialogQuitGame", {800, 500}, p);
-    message(p, phrase("quitGame"), 70);
-    auto& amount = kit::label(*p.frame, "xpLoseAmount", {{0.5f, 0.5f}, {0, -40}, {400, 70}}, "0", 48,
-                              engine::Color{200, 30, 30, 255});
+    makeDialog<DialogQuitGame>(canvas, "DialogQuitGame", layout.frame, p);
+    message(p, layout.message, phrase("quitGame"));
+    auto& amount = kit::label(*p.frame, "xpLoseAmount", layout.xpLoseAmount, "0", 48, engine::Color{200, 30, 30, 255});
     amount.bold = true;
     m.xpLoseAmount.reset(&amount);
-    okButton(p, "QuitYes", [ref = engine::Ref<plateau>(m)] {
-        if (ref) ref->exitGame();
-    }, -150, "yes", "button_red");
-    okButton(p, "QuitNo", closeOf<DialogQuitGame>(), 150, "no", "button_blue");
+    okButton(
+        p, "QuitYes", layout.yes,
+        [ref = engine::Ref<plateau>(m)] {
+            if (ref) ref->exitGame();
+        },
+        "yes", "button_red");
+    okButton(p, "QuitNo", layout.no, closeOf<DialogQuitGame>(), "no", "button_blue");
 }
 
-void addRetourCover(engine::GameObject& canvas) {
+void addRetourCover(engine::GameObject& canvas, const kit::Place& messagePlace) {
     auto& object = kit::fullScreen(canvas, "DialogRetour");
     auto& box = kit::fullScreen(object, "DialogBox");
     box.addComponent<engine::Image>().color = {20, 30, 24, 230};
-    kit::label(box, "Message", {{0.5f, 0.5f}, {0, 0}, {900, 120}}, phrase("backToMenu"), 56);
+    kit::label(box, "Message", messagePlace, phrase("backToMenu"), 56);
     box.setActive(false);
     object.addComponent<DialogRetour>().DialogBox.reset(&box);
 }
 
 }  // namespace
 
-void addDialogs(Context& ctx) {
+void addDialogs(Context& ctx, const SoloGameDefinition::Dialogs& layout) {
     plateau& m = *ctx.manager;
     auto& canvas = kit::canvas("DialogCanvas", 10);
     ctx.dialogs.reset(&canvas);
@@ -117,49 +117,49 @@ void addDialogs(Context& ctx) {
     engine::createGameObject("GameInterfaceManager").addComponent<GameInterfaceManager>().battleMusic.reset(&music);
 
     Panel p{};
-    makeDialog<DialogPostion>(canvas, "DialogPostion", {800, 420}, p);
-    message(p, phrase("incompleteLayout"));
-    okButton(p, "PostionOk", closeOf<DialogPostion>());
+    makeDialog<DialogPostion>(canvas, "DialogPostion", layout.DialogPostion.frame, p);
+    message(p, layout.DialogPostion.message, phrase("incompleteLayout"));
+    okButton(p, "PostionOk", layout.DialogPostion.ok, closeOf<DialogPostion>());
 
-    makeDialog<DialogRecup>(canvas, "DialogRecup", {700, 300}, p);
-    message(p, phrase("restoringLayout"), 0);
+    makeDialog<DialogRecup>(canvas, "DialogRecup", layout.DialogRecup.frame, p);
+    message(p, layout.DialogRecup.message, phrase("restoringLayout"));
 
-    makeDialog<DialogIAplacing>(canvas, "DialogIAplacing", {760, 300}, p);
-    message(p, phrase("aiPlacing"), 0);
+    makeDialog<DialogIAplacing>(canvas, "DialogIAplacing", layout.DialogIAplacing.frame, p);
+    message(p, layout.DialogIAplacing.message, phrase("aiPlacing"));
 
-    auto& winLose = makeDialog<DialogWinLose>(canvas, "DialogWinLose", {800, 460}, p);
+    auto& winLose = makeDialog<DialogWinLose>(canvas, "DialogWinLose", layout.DialogWinLose.frame, p);
     winLose.ShowAnimation = eShowAnimation::Grow;
-    auto& result = message(p, "", 60);
+    auto& result = message(p, layout.DialogWinLose.message, "");
     result.fontSize = 72;
     result.bold = true;
     winLose.winLoseText.reset(&result);
-    okButton(p, "WinLoseOk", closeOf<DialogWinLose>());
+    okButton(p, "WinLoseOk", layout.DialogWinLose.ok, closeOf<DialogWinLose>());
 
-    addQuitDialog(m, canvas);
-    addRetourCover(canvas);
+    addQuitDialog(m, canvas, layout.DialogQuitGame);
+    addRetourCover(canvas, layout.DialogRetour);
 }
 
 namespace {
 
-engine::GameObject& tutorialPanel(engine::GameObject& parent, int index, std::function<void()> next, bool last) {
+engine::GameObject& tutorialPanel(engine::GameObject& parent, const SoloGameDefinition::Tutorial& layout, int index,
+                                  std::function<void()> next, bool last) {
     const std::string n = std::to_string(index);
-    auto& panel = kit::image(parent, "tuto" + n, {{0.5f, 0}, {70, 128}, {700, 216}}, "dialog_panel");
-    kit::label(panel.gameObject(), "Text", {{0.5f, 0.5f}, {0, 34}, {620, 120}}, phrase("tutorial" + n), 30, kInk);
+    auto& panel = kit::image(parent, "tuto" + n, layout.panel, "dialog_panel");
+    kit::label(panel.gameObject(), "Text", layout.text, phrase("tutorial" + n), 30, kInk);
     auto closer = [] {
         if (tutorial::Instance) tutorial::Instance->closeTuto();
     };
     if (!last)
-        kit::button(panel.gameObject(), "Next", {{0.5f, 0}, {120, 48}, {200, 64}}, "button_green", phrase("next"),
-                    std::move(next));
-    kit::button(panel.gameObject(), "Close", {{0.5f, 0}, {last ? 0.0f : -120.0f, 48}, {200, 64}}, "button_grey",
-                phrase("close"), closer);
+        kit::button(panel.gameObject(), "Next", layout.next, "button_green", phrase("next"), std::move(next));
+    kit::button(panel.gameObject(), "Close", last ? layout.closeAlone : layout.close, "button_grey", phrase("close"),
+                closer);
     panel.gameObject().setActive(false);
     return panel.gameObject();
 }
 
 }  // namespace
 
-void addTutorial(Context& ctx, const nlohmann::json& data) {
+void addTutorial(Context& ctx, const SoloGameDefinition& definition) {
     auto& canvas = *ctx.dialogs;
     auto& t = engine::createGameObject("tutorial").addComponent<tutorial>();
     auto& container = kit::fullScreen(canvas, "tutoDialogs");
@@ -169,16 +169,14 @@ void addTutorial(Context& ctx, const nlohmann::json& data) {
             if (tutorial::Instance) (tutorial::Instance.get()->*op)();
         };
     };
-    t.tuto1.reset(&tutorialPanel(container, 1, call(&tutorial::showTuto2), false));
-    t.tuto2.reset(&tutorialPanel(container, 2, call(&tutorial::showTuto3), false));
-    t.tuto3.reset(&tutorialPanel(container, 3, call(&tutorial::showTuto4), false));
-    t.tuto4.reset(&tutorialPanel(container, 4, call(&tutorial::showTuto5), false));
-    t.tuto5.reset(&tutorialPanel(container, 5, nullptr, true));
-    const auto& help = scenedata::child(scenedata::child(data, "layout"), "btHelpTuto");
-    const kit::Place at{scenedata::vec2(help, "anchor", {1, 1}), scenedata::vec2(help, "position", {-70, -70}),
-                        scenedata::vec2(help, "size", {96, 96})};
-    auto& helpButton =
-        kit::button(*ctx.canvas, "btHelpTuto", at, "button_blue", phrase("help"), call(&tutorial::startTuto));
+    const SoloGameDefinition::Tutorial& layout = definition.tutorial;
+    t.tuto1.reset(&tutorialPanel(container, layout, 1, call(&tutorial::showTuto2), false));
+    t.tuto2.reset(&tutorialPanel(container, layout, 2, call(&tutorial::showTuto3), false));
+    t.tuto3.reset(&tutorialPanel(container, layout, 3, call(&tutorial::showTuto4), false));
+    t.tuto4.reset(&tutorialPanel(container, layout, 4, call(&tutorial::showTuto5), false));
+    t.tuto5.reset(&tutorialPanel(container, layout, 5, nullptr, true));
+    auto& helpButton = kit::button(*ctx.canvas, "btHelpTuto", definition.interface.btHelpTuto, "button_blue",
+                                   phrase("help"), call(&tutorial::startTuto));
     t.btHelpTuto.reset(&helpButton.gameObject());
 }
 

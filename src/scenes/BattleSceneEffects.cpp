@@ -7,7 +7,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/render/SpriteRenderer.h"
 #include "scenes/BattleSceneParts.h"
-#include "scenes/SceneData.h"
 #include "scenes/SceneKit.h"
 
 namespace battle_scene {
@@ -39,11 +38,10 @@ engine::Template smoke(const std::string& name, const std::string& sprite, bool 
 
 }  // namespace
 
-void addEffects(Context& ctx, const nlohmann::json& data) {
+void addEffects(Context& ctx, const SoloGameDefinition::Projectile& projectile) {
     plateau& m = *ctx.manager;
-    const auto& shell = scenedata::child(data, "projectile");
-    const float speed = scenedata::number(shell, "speed", 10.0f);
-    const float arc = scenedata::number(shell, "arcHeight", 1.0f);
+    const float speed = projectile.speed;
+    const float arc = projectile.arcHeight;
     m.obus = engine::Template("obus", [=](engine::GameObject* parent) -> engine::GameObject& {
         auto& r = kit::sprite("obus", "shell", {0, 0, 0}, kShellOrder, parent);
         auto& p = r.gameObject().addComponent<Projectile>();
@@ -60,7 +58,7 @@ void addEffects(Context& ctx, const nlohmann::json& data) {
     });
 }
 
-void addComputerOpponent(Context& ctx, const nlohmann::json&) {
+void addComputerOpponent(Context& ctx) {
     ctx.opponent.reset(&engine::createGameObject("IaPlayer").addComponent<IaPlayer>());
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 // The parts of a battle scene, built in order by the scene builder. Each part creates its
 // objects with the names the game looks up and wires them into the battle manager.
-#include <nlohmann/json.hpp>
-
 #include "platform/core/GameObject.h"
+#include "scenes/SoloGameDefinition.h"
 
 class plateau;
 class IaPlayer;
@@ -18,14 +17,15 @@ struct Context {
     engine::Ref<IaPlayer> opponent;
 };
 
-Context makeManagerAndCamera(const nlohmann::json& data);
-void addBoards(Context& ctx, const nlohmann::json& data);
-void addUnits(Context& ctx, const nlohmann::json& data);
-void addEffects(Context& ctx, const nlohmann::json& data);
-void addComputerOpponent(Context& ctx, const nlohmann::json& data);
-void addInterface(Context& ctx, const nlohmann::json& data);
-void addDialogs(Context& ctx);
-void addTutorial(Context& ctx, const nlohmann::json& data);
+Context makeManagerAndCamera(const SoloGameDefinition::Camera& camera);
+void addBoards(Context& ctx, const SoloGameDefinition::LaunchPoints& launchPoints);
+void addUnits(Context& ctx, const SoloGameDefinition& definition);
+void addEffects(Context& ctx, const SoloGameDefinition::Projectile& projectile);
+void addComputerOpponent(Context& ctx);
+void addInterface(Context& ctx, const SoloGameDefinition::Interface& layout);
+void addDialogs(Context& ctx, const SoloGameDefinition::Dialogs& layout);
+// The help button goes on the interface's canvas, so the interface comes first.
+void addTutorial(Context& ctx, const SoloGameDefinition& definition);
 void addSound(Context& ctx);
 
 }  // namespace battle_scene

@@ -9,6 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "scenes/MainMenuDefinition.h"
 #include "scenes/SceneKit.h"
 #include "ui/sound/SoundLibrary.h"
 #include "ui/sound/musicManager.h"
@@ -34,28 +35,31 @@ void addMenuSound() {
 
 }  // namespace
 
+// The data is read before anything is made, so unusable data leaves no half-built scene behind.
 void buildMainMenuScene(engine::Scene&) {
+    const MainMenuDefinition definition = MainMenuDefinition::load();
     auto& locale = engine::Engine::current().locale();
     auto& camera = engine::createGameObject("Main Camera");
     camera.setTag("MainCamera");
-    camera.transform().setPosition({0, 0, -10});
-    camera.addComponent<engine::Camera>().backgroundColor = {74, 122, 92, 255};
+    camera.transform().setPosition(definition.cameraStart);
+    camera.addComponent<engine::Camera>().backgroundColor = definition.background;
     PersistentManagerScript::get();
 
     auto& canvas = kit::canvas("MenuCanvas", 0);
-    kit::image(canvas, "background", {{0.5f, 0.5f}, {0, 0}, {1920, 1080}}, "background");
-    auto& title = kit::label(canvas, "title", {{0.5f, 1}, {0, -200}, {1400, 160}}, locale.get("title"), 110);
+    kit::image(canvas, "background", definition.backgroundImage, "background");
+    auto& title = kit::label(canvas, "title", definition.title, locale.get("title"), 110);
     title.bold = true;
-    kit::label(canvas, "chooseLevel", {{0.5f, 0.5f}, {0, 140}, {1200, 80}}, locale.get("chooseLevel"), 52);
+    kit::label(canvas, "chooseLevel", definition.chooseLevel, locale.get("chooseLevel"), 52);
     const char* phrases[3] = {"AI_Easy", "AI_Normal", "AI_Hard"};
     const char* sprites[3] = {"button_green", "button_blue", "button_red"};
+    kit::Place place = definition.levelButtons.first;
     for (int level = 0; level < 3; ++level) {
-        kit::button(canvas, phrases[level], {{0.5f, 0.5f}, {-420.0f + 420.0f * level, -60}, {360, 120}},
-                    sprites[level], locale.get(phrases[level]), [level] {
-                        if (soundManager::Instance) soundManager::Instance->playFXSound(soundManager::Instance->tick);
-                        PersistentManagerScript::get().IA_Level = level;
-                        engine::Engine::current().scenes().loadScene("SoloGame");
-                    });
+        kit::button(canvas, phrases[level], place, sprites[level], locale.get(phrases[level]), [level] {
+            if (soundManager::Instance) soundManager::Instance->playFXSound(soundManager::Instance->tick);
+            PersistentManagerScript::get().IA_Level = level;
+            engine::Engine::current().scenes().loadScene("SoloGame");
+        });
+        place.position = place.position + definition.levelButtons.step;
     }
     addMenuSound();
 }

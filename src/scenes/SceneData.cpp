@@ -1,78 +1,153 @@
 #include "scenes/SceneData.h"
 
+#include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <map>
-
-#include <spdlog/spdlog.h>
+#include <sstream>
 
 #include "platform/engine/Engine.h"
 
 namespace scenedata {
 
 namespace {
-const nlohmann::json& emptyObject() {
-    static const nlohmann::json empty = nlohmann::json::object();
-    return empty;
+
+std::string describe(const std::string& file, const std::string& key, const std::string& problem) {
+    if (key.empty()) return file + ": " + problem;
+    return file + ": key '" + key + "': " + problem;
 }
 
-bool numberAt(const nlohmann::json& node, const char* key, std::size_t i, float& out) {
-    if (!node.is_object() || !node.contains(key)) return false;
-    const auto& v = node.at(key);
-    if (!v.is_array() || v.size() <= i || !v[i].is_number()) return false;
-    out = v[i].get<float>();
-    return true;
+std::string shown(const nlohmann::json& node) {
+    std::string text = node.dump();
+    constexpr std::size_t kLongest = 40;
+    if (text.size() > kLongest) text = text.substr(0, kLongest) + "...";
+    return text;
 }
-}  // namespace
 
-const nlohmann::json& load(const std::string& name) {
+// Parsed documents by path. The one piece of state of scene data: read once, kept for the run.
+std::map<std::string, nlohmann::json>& documents() {
     static std::map<std::string, nlohmann::json> cache;
-    auto it = cache.find(name);
-    if (it != cache.end()) return it->second;
-    const std::string path = engine::Engine::current().assetDir() + "/data/" + name + ".json";
-    nlohmann::json data = nlohmann::json::object();
-    std::ifstream in(path);
-    if (!in) {
-        spdlog::error("Scene data {} cannot be read; using built-in values", path);
-    } else {
-        data = nlohmann::json::parse(in, nullptr, false);
-        if (data.is_discarded() || !data.is_object()) {
-            spdlog::error("Scene data {} is damaged; using built-in values", path);
-            data = nlohmann::json::object();
+    return cache;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw SceneDataError(path, "", "cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) throw SceneDataError(path, "", "cannot be read");
+    return text.str();
+}
+
+void numbers(const nlohmann::json& node, float* out, std::size_t count, const char* expected) {
+    if (!node.is_array() || node.size() != count) fail(expected);
+    for (std::size_t i = 0; i < count; ++i) {
+        try {
+            value(node[i], out[i]);
+        } catch (const KeyError& e) {
+            rethrowUnder("[" + std::to_string(i) + "]", e);
         }
     }
-    return cache.emplace(name, std::move(data)).first->second;
 }
 
-const nlohmann::json& child(const nlohmann::json& node, const char* key) {
-    if (node.is_object() && node.contains(key) && node.at(key).is_object()) return node.at(key);
-    return emptyObject();
+}  // namespace
+
+SceneDataError::SceneDataError(const std::string& file, const std::string& key, const std::string& problem)
+    : std::runtime_error(describe(file, key, problem)), file_(file), key_(key) {}
+
+void rethrowUnder(const std::string& key, const KeyError& inner) {
+    std::string path = key;
+    if (!inner.key.empty() && inner.key.front() != '[') path += '.';
+    throw KeyError{path + inner.key, inner.problem};
 }
 
-float number(const nlohmann::json& node, const char* key, float fallback) {
-    if (node.is_object() && node.contains(key) && node.at(key).is_number()) return node.at(key).get<float>();
-    return fallback;
+void fail(const std::string& problem) { throw KeyError{"", problem}; }
+
+void requireObject(const nlohmann::json& node) {
+    if (!node.is_object()) fail("expected an object");
 }
 
-engine::Vec2 vec2(const nlohmann::json& node, const char* key, engine::Vec2 fallback) {
-    engine::Vec2 v = fallback;
-    if (numberAt(node, key, 1, v.y) && numberAt(node, key, 0, v.x)) return v;
-    return fallback;
+void value(const nlohmann::json& node, float& out) {
+    if (!node.is_number()) fail("expected a number");
+    const double v = node.get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
+        fail(shown(node) + " is out of range");
+    out = static_cast<float>(v);
 }
 
-engine::Vec3 vec3(const nlohmann::json& node, const char* key, engine::Vec3 fallback) {
-    engine::Vec3 v = fallback;
-    if (!numberAt(node, key, 0, v.x) || !numberAt(node, key, 1, v.y)) return fallback;
-    numberAt(node, key, 2, v.z);
-    return v;
+void value(const nlohmann::json& node, int& out) {
+    if (!node.is_number_integer()) fail("expected a whole number");
+    constexpr auto kMax = static_cast<std::int64_t>(std::numeric_limits<int>::max());
+    constexpr auto kMin = static_cast<std::int64_t>(std::numeric_limits<int>::min());
+    if (node.is_number_unsigned() && node.get<std::uint64_t>() > static_cast<std::uint64_t>(kMax))
+        fail(shown(node) + " is out of range");
+    const std::int64_t v = node.get<std::int64_t>();
+    if (v < kMin || v > kMax) fail(shown(node) + " is out of range");
+    out = static_cast<int>(v);
 }
 
-engine::Color color(const nlohmann::json& node, const char* key, engine::Color fallback) {
-    float c[4] = {0, 0, 0, 255};
-    for (std::size_t i = 0; i < 3; ++i)
-        if (!numberAt(node, key, i, c[i])) return fallback;
-    numberAt(node, key, 3, c[3]);
-    auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f)); };
-    return {byte(c[0]), byte(c[1]), byte(c[2]), byte(c[3])};
+void value(const nlohmann::json& node, std::string& out) {
+    if (!node.is_string()) fail("expected a string");
+    out = node.get<std::string>();
+}
+
+void value(const nlohmann::json& node, engine::Vec2& out) {
+    float v[2];
+    numbers(node, v, 2, "expected an array of 2 numbers");
+    out = {v[0], v[1]};
+}
+
+void value(const nlohmann::json& node, engine::Vec3& out) {
+    float v[3];
+    numbers(node, v, 3, "expected an array of 3 numbers");
+    out = {v[0], v[1], v[2]};
+}
+
+void value(const nlohmann::json& node, engine::Color& out) {
+    constexpr const char* kExpected = "expected an array of 4 whole numbers from 0 to 255 (red, green, blue, alpha)";
+    if (!node.is_array() || node.size() != 4) fail(kExpected);
+    std::uint8_t c[4];
+    for (std::size_t i = 0; i < 4; ++i) {
+        const nlohmann::json& component = node[i];
+        // JSON reads every non-negative whole number as unsigned.
+        if (!component.is_number_unsigned() || component.get<std::uint64_t>() > 255)
+            rethrowUnder("[" + std::to_string(i) + "]", KeyError{"", kExpected});
+        c[i] = static_cast<std::uint8_t>(component.get<std::uint64_t>());
+    }
+    out = {c[0], c[1], c[2], c[3]};
+}
+
+std::string pathOf(const std::string& name) { return engine::Engine::current().assetDir() + "/data/" + name + ".json"; }
+
+nlohmann::json parseDocument(const std::string& text, const std::string& file) {
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        // A syntax error, or a number too large for a double. The library's message says where;
+        // its "[json.exception.parse_error.101] " tag says nothing to the author of the file.
+        const std::string detail = e.what();
+        const std::size_t tagEnd = detail.find("] ");
+        const std::string where = tagEnd == std::string::npos ? detail : detail.substr(tagEnd + 2);
+        throw SceneDataError(file, "", "is not valid JSON: " + where);
+    }
+}
+
+const nlohmann::json& document(const std::string& path) {
+    auto& cache = documents();
+    auto it = cache.find(path);
+    if (it == cache.end()) it = cache.emplace(path, parseDocument(readFile(path), path)).first;
+    return it->second;
 }
 
 }  // namespace scenedata
+
+namespace kit {
+
+void from_json(const nlohmann::json& node, Place& place) {
+    scenedata::field(node, "anchor", place.anchor);
+    scenedata::field(node, "position", place.position);
+    scenedata::field(node, "size", place.size);
+}
+
+}  // namespace kit

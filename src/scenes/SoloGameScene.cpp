@@ -1,19 +1,19 @@
 #include "scenes/SoloGameScene.h"
 
 #include "scenes/BattleSceneParts.h"
-#include "scenes/SceneData.h"
+
+void buildSoloGameScene(engine::Scene&) { buildSoloGameScene(SoloGameDefinition::load(), SoloGameParts{}); }
 
 // The order matters only where a part reads what an earlier one made: the manager first, then
 // the boards' templates and units it lists, then the interface it refers to.
-void buildSoloGameScene(engine::Scene&) {
-    const auto& data = scenedata::load("solo_game");
-    battle_scene::Context ctx = battle_scene::makeManagerAndCamera(data);
-    battle_scene::addBoards(ctx, data);
-    battle_scene::addUnits(ctx, data);
-    battle_scene::addEffects(ctx, data);
-    battle_scene::addComputerOpponent(ctx, data);
-    battle_scene::addInterface(ctx, data);
-    battle_scene::addDialogs(ctx);
-    battle_scene::addTutorial(ctx, data);
+void buildSoloGameScene(const SoloGameDefinition& definition, SoloGameParts parts) {
+    battle_scene::Context ctx = battle_scene::makeManagerAndCamera(definition.camera);
+    battle_scene::addBoards(ctx, definition.launchPoints);
+    battle_scene::addUnits(ctx, definition);
+    battle_scene::addEffects(ctx, definition.projectile);
+    if (parts.computerOpponent) battle_scene::addComputerOpponent(ctx);
+    battle_scene::addInterface(ctx, definition.interface);
+    battle_scene::addDialogs(ctx, definition.dialogs);
+    if (parts.tutorial) battle_scene::addTutorial(ctx, definition);
     battle_scene::addSound(ctx);
 }

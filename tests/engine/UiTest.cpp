@@ -307,8 +307,7 @@ TEST_F(UiTest, DevPanelButtonIsTrueOnceForEachClickOnIt) {
     h.tapScreen({850, 40});
     // Press on one button and release on another: no button was clicked.
     h.pressScreen({100, 40});
-    h.moveScreen({100, 100});
-    h.release();
+    h.releaseScreen({100, 100});
     EXPECT_EQ(panel.clicked, (std::vector<std::string>{"keys +10", "placed"}));
 }
 

@@ -151,7 +151,7 @@ TEST_F(Board, FootprintTestColoursTheHighlightByWhatTheCellsHold) {
         if (*c.heldCell) cell(c.heldCell).occupy("RL_1d");
         kwUnits& u = unit(c.unit);
         u.isLeftOriented = c.left;
-        u.setHighlight(c.red ? kwUnits::kValid : kwUnits::kInvalid);  // the test must set the verdict
+        u.setHighlight(c.red ? engine::Color::white() : kRed);  // the test must set the verdict
         kwCase& anchor = cell(c.anchor);
         switch (u.nombreDeCasesOcupees) {
             case 1: anchor.place1CUnit(u); break;
@@ -160,7 +160,7 @@ TEST_F(Board, FootprintTestColoursTheHighlightByWhatTheCellsHold) {
             default: anchor.place5CUnit(u, u.name()); break;
         }
         EXPECT_EQ(u.unitCasePostion, c.anchor);
-        EXPECT_EQ(u.highlightIsRed(), c.red);
+        EXPECT_EQ(u.highlight() == kRed, c.red);
     }
 }
 
@@ -168,9 +168,9 @@ TEST_F(Board, AUnitFootprintOnItsOwnCellsStaysValid) {
     kwUnits& tank = unit("TANK_1d");
     tank.isLeftOriented = true;
     for (const char* name : {"R4C5", "R5C5", "R6C5"}) cell(name).occupy("TANK_1d");
-    tank.setHighlight(kwUnits::kInvalid);
+    tank.setHighlight(kRed);
     cell("R5C5").place3CUnit(tank, "TANK_1d");
-    EXPECT_FALSE(tank.highlightIsRed());
+    EXPECT_FALSE(tank.highlight() == kRed);
     EXPECT_EQ(tank.unitCasePosAvant, "R4C5");
     EXPECT_EQ(tank.unitCasePosApres, "R6C5");
 }
@@ -192,14 +192,14 @@ TEST_F(Board, OnlyACellWithinHalfAUnitTakesTheUnitAsAnchor) {
 TEST_F(Board, AUnitDraggedOverAnotherUnitsCellTurnsRedButNotOnceDropped) {
     kwUnits& vtb = unit("VTB_1d");
     cell("R5C5").occupy("RL_1d");
-    vtb.setHighlight(kwUnits::kValid);
+    vtb.setHighlight(engine::Color::white());
     vtb.dropped = true;
     vtb.transform().setPosition(standPoint("R5C5"));
     h.seconds(0.1);
-    EXPECT_FALSE(vtb.highlightIsRed());
+    EXPECT_FALSE(vtb.highlight() == kRed);
     vtb.dropped = false;
     h.seconds(0.1);
-    EXPECT_TRUE(vtb.highlightIsRed());
+    EXPECT_TRUE(vtb.highlight() == kRed);
 }
 
 class Turns : public BattleTest {

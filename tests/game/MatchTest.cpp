@@ -6,7 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "battle/IaPlayer.h"
 #include "game/BattleFixture.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Image.h"
+#include "ui/dialogs/DialogIAplacing.h"
+#include "ui/dialogs/DialogQuitGame.h"
+#include "ui/dialogs/DialogWinLose.h"
 
 namespace {
 
@@ -144,7 +151,7 @@ TEST_F(Match, HitsFireAgainAndTheThirdDestroysATank) {
     EXPECT_FALSE(tank.renderer()->enabled());
     h.seconds(1.1);
     EXPECT_TRUE(tank.renderer()->enabled());
-    EXPECT_EQ(m.troisCases1->getComponent<engine::Image>()->color, kwUnits::kInvalid);
+    EXPECT_EQ(m.troisCases1->getComponent<engine::Image>()->color, kRed);
     EXPECT_EQ(m.troisCases1J1->getComponent<engine::Image>()->color, engine::Color::white());
     h.seconds(1);
     EXPECT_EQ(tank.renderer()->sprite.name, "unit_tank_destroyed");

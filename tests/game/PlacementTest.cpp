@@ -6,8 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "battle/kwUnitDrag.h"
 #include "game/BattleFixture.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/ui/Image.h"
 #include "support/LogCapture.h"
+#include "ui/dialogs/DialogPostion.h"
+#include "ui/dialogs/DialogRecup.h"
 
 namespace {
 
@@ -20,7 +25,7 @@ protected:
 
     engine::Vec3 at(const std::string& unitName) { return h.get(unitName).transform().position(); }
 
-    void expectStandsOn(const std::string& unitName, const std::string& cellName, float dy = kwUnits::kStandOffset) {
+    void expectStandsOn(const std::string& unitName, const std::string& cellName, float dy = kStandHeight) {
         const engine::Vec3 c = cell(cellName).transform().position();
         EXPECT_NEAR(at(unitName).x, c.x, 1e-3) << unitName;
         EXPECT_NEAR(at(unitName).y, c.y + dy, 1e-3) << unitName;
@@ -102,19 +107,19 @@ TEST_F(Placement, ATurnThatDoesNotFitLeavesTheUnitRedAndDraggableOnItsAnchor) {
     turn("TANK_1d");  // to the right it needs column 10
     const kwUnits& tank = unit("TANK_1d");
     EXPECT_FALSE(tank.isLeftOriented);
-    EXPECT_TRUE(tank.highlightIsRed());
+    EXPECT_TRUE(tank.highlight() == kRed);
     EXPECT_TRUE(tank.draggable);
     EXPECT_FALSE(tank.positioned);
     EXPECT_EQ(cellsOf("TANK_1d"), (Cells{"R5C9"}));
     // Another unit settling does not make the cut footprint acceptable.
     place("RL_1d", "R8C2");
-    EXPECT_TRUE(tank.highlightIsRed());
+    EXPECT_TRUE(tank.highlight() == kRed);
     EXPECT_TRUE(tank.draggable);
     EXPECT_FALSE(tank.positioned);
     // Turned back, it fits again.
     turn("TANK_1d");
     EXPECT_TRUE(tank.positioned);
-    EXPECT_FALSE(tank.highlightIsRed());
+    EXPECT_FALSE(tank.highlight() == kRed);
     EXPECT_EQ(cellsOf("TANK_1d"), (Cells{"R4C9", "R5C9", "R6C9"}));
 }
 
@@ -130,7 +135,7 @@ TEST_F(Placement, ADropOnARedFootprintPutsTheUnitBackOnItsCells) {
     expectStandsOn("RL_1d", "R2C2");
     EXPECT_EQ(cellsOf("RL_1d"), (Cells{"R2C1", "R2C2", "R2C3"}));
     EXPECT_EQ(cellsOf("TANK_1d"), (Cells{"R4C5", "R5C5", "R6C5"}));
-    EXPECT_FALSE(rl.highlightIsRed());
+    EXPECT_FALSE(rl.highlight() == kRed);
     EXPECT_FALSE(rl.draggable);
 }
 
@@ -158,7 +163,7 @@ TEST_F(Placement, LiftingWhereNoDropReachesTheUnitLeavesItBelowItsAnchor) {
     EXPECT_TRUE(drag.dragableItem);
     tank.transform().setPosition({3, -3, 0});
     drag.onEndDrag(e);
-    expectStandsOn("TANK_1d", "R5C5", -kwUnits::kStandOffset);
+    expectStandsOn("TANK_1d", "R5C5", -kStandHeight);
     EXPECT_FALSE(tank.positioned);
     EXPECT_TRUE(tank.dropped);
     EXPECT_FALSE(drag.handledObj);
@@ -211,7 +216,7 @@ TEST_F(Placement, ASavedLayoutComesBackAfterTheUnitsMoved) {
     EXPECT_EQ(cellsOf("CANNON_1d"), (Cells{"R5C6", "R5C7", "R5C8", "R6C7", "R7C7"}));
     for (const char* name : {"TANK_1d", "RL_1d", "VTB_1d", "TRUCK_1d", "CANNON_1d", "VBL_1d"}) {
         EXPECT_TRUE(unit(name).positioned) << name;
-        EXPECT_FALSE(unit(name).highlightIsRed()) << name;
+        EXPECT_FALSE(unit(name).highlight() == kRed) << name;
     }
     EXPECT_TRUE(cellsOf("").empty());
 }
@@ -330,7 +335,7 @@ TEST_F(Restore, ADamagedLayoutRestoresWhatIsValidAndSendsTheRestHome) {
             EXPECT_EQ(u.positioned, placed) << name;
             EXPECT_EQ(u.isStartPosition, !placed) << name;
             EXPECT_EQ(cellsOf(name).size(), placed ? static_cast<std::size_t>(u.nombreDeCasesOcupees) : 0u) << name;
-            EXPECT_FALSE(u.highlightIsRed() && placed) << name;
+            EXPECT_FALSE(u.highlight() == kRed && placed) << name;
         }
         int occupied = 0;
         for (auto& [name, each] : manager().cellsListJ1) occupied += each->Occupied ? 1 : 0;

@@ -32,7 +32,7 @@ protected:
     plateau& manager() { return *plateau::Instance; }
 
     void start(int level) {
-        PersistentManagerScript::get().IA_Level = level;
+        h.chooseMode({.computerLevel = level});
         ASSERT_TRUE(h.loadScene("SoloGame"));
         h.seconds(0.5);
         // The first battle opens the tutorial over the board; a player closes it.

@@ -78,8 +78,8 @@ TEST_F(TutorialTest, SeenMarkerIsDrawnFrom15To1350Inclusive) {
         low = std::min(low, value);
         high = std::max(high, value);
     }
-    EXPECT_EQ(low, tutorial::kMarkMin);
-    EXPECT_EQ(high, tutorial::kMarkMax);
+    EXPECT_EQ(low, 15);
+    EXPECT_EQ(high, 1350);
 }
 
 TEST_F(TutorialTest, HideTutoHidesOnlyTheHelpButton) {

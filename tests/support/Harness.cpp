@@ -5,6 +5,7 @@
 #include <atomic>
 #include <unistd.h>
 
+#include "records/PersistentManagerScript.h"
 #include "platform/core/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
@@ -32,7 +33,7 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
     auto backend = std::make_unique<engine::HeadlessBackend>(options_.screen);
     backend_ = backend.get();
     engine::EngineOptions eo;
-    eo.assetDir = KW_DEFAULT_ASSET_DIR;
+    eo.assetDir = options_.assetDir.empty() ? std::string(KW_DEFAULT_ASSET_DIR) : options_.assetDir.string();
     eo.prefsPath = (dataDir_ / "prefs.sqlite").string();
     eo.language = options_.language;
     engine_ = std::make_unique<engine::Engine>(std::move(backend), eo);
@@ -56,6 +57,13 @@ bool Harness::loadScene(const std::string& name) {
     if (!engine_->scenes().loadSceneNow(name)) return false;
     frame();
     return true;
+}
+
+void Harness::chooseMode(const ModeChoice& mode) {
+    PersistentManagerScript& record = PersistentManagerScript::get();
+    record.IA_Level = mode.computerLevel;
+    record.playWithCards = mode.cards;
+    record.startGameAsHost = mode.host;
 }
 
 void Harness::frames(int count) {
@@ -130,7 +138,9 @@ void Harness::press(const std::string& objectName, int finger) { pressScreen(scr
 void Harness::pressAt(engine::Vec3 world, int finger) { pressScreen(worldToScreen(world), finger); }
 void Harness::moveScreen(engine::Vec2 screen, int finger) { pointer(engine::PointerPhase::Moved, screen, finger); }
 void Harness::moveTo(engine::Vec3 world, int finger) { moveScreen(worldToScreen(world), finger); }
-void Harness::release(int finger) { pointer(engine::PointerPhase::Ended, lastPointer_[finger % 10], finger); }
+void Harness::release(int finger) { releaseScreen(lastPointer_[finger % 10], finger); }
+void Harness::releaseAt(engine::Vec3 world, int finger) { releaseScreen(worldToScreen(world), finger); }
+void Harness::releaseScreen(engine::Vec2 screen, int finger) { pointer(engine::PointerPhase::Ended, screen, finger); }
 
 void Harness::tapScreen(engine::Vec2 screen) {
     pressScreen(screen);

@@ -4,6 +4,7 @@
 // load a scene, let time pass, and tap, press, drag and release on objects.
 //
 //   Harness h;                       // seed 1, 1920x1080 screen, 1/60 s frames
+//   h.chooseMode({.computerLevel = 2});  // as the home screen does before a battle
 //   h.loadScene("SoloGame");
 //   h.tap("boutonStart");            // press and release on an object, by name
 //   h.seconds(3);                    // let 3 s of game time pass
@@ -28,8 +29,16 @@ struct HarnessOptions {
     double frameTime = 1.0 / 60.0;
     bool registerGameScenes = true;  // the game's own scenes, by name
     std::string language = "en";
+    std::filesystem::path assetDir;  // empty: the game's own assets
     // Keep the store's folder after the harness ends (to reopen it in a second harness).
     std::filesystem::path dataDir;  // empty: a fresh temporary folder, removed at the end
+};
+
+// The mode the home screen writes into the cross-scene record before it loads a battle.
+struct ModeChoice {
+    int computerLevel = 0;  // 0 easy, 1 normal, 2 hard
+    bool cards = false;
+    bool host = false;  // this device hosts the local-network game
 };
 
 class Harness {
@@ -52,6 +61,8 @@ public:
     // Builds the scene now and runs one frame, so that start hooks have run. False if unknown.
     bool loadScene(const std::string& name);
     std::string activeScene() { return engine_->scenes().activeSceneName(); }
+    // Fills PersistentManagerScript as the home screen would; call before loading the battle.
+    void chooseMode(const ModeChoice& mode);
 
     // Time.
     void frame() { frames(1); }
@@ -84,7 +95,10 @@ public:
     void pressScreen(engine::Vec2 screen, int finger = 0);
     void moveTo(engine::Vec3 world, int finger = 0);
     void moveScreen(engine::Vec2 screen, int finger = 0);
+    // Lifts the finger where it last was, or at a point of its own.
     void release(int finger = 0);
+    void releaseAt(engine::Vec3 world, int finger = 0);
+    void releaseScreen(engine::Vec2 screen, int finger = 0);
     // Presses `holdSeconds` on the object, then releases without moving.
     void longPress(const std::string& objectName, double holdSeconds);
     // Press on the object, hold, move in steps to the world point over `seconds`, rest 0.1 s,
