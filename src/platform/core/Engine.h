@@ -17,6 +17,7 @@
 #include "platform/core/Scheduler.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/InputEvent.h"
+#include "platform/input/TextEdit.h"
 
 namespace engine {
 
@@ -46,6 +47,7 @@ public:
     SceneManager& scenes() { return *scenes_; }
     Scheduler& scheduler() { return scheduler_; }
     EventSystem& events() { return *events_; }
+    RenderSystem& render() { return *render_; }
     Backend& backend() { return *backend_; }
     PreferencesStore& prefs() { return *prefs_; }
     Localization& locale() { return *locale_; }
@@ -61,6 +63,7 @@ public:
     // Queued input, routed at the start of the next frame (tests inject here).
     void injectPointer(const PointerInput& p) { pendingPointers_.push_back(p); }
     void injectKey(const KeyInput& k) { pendingKeys_.push_back(k); }
+    void injectText(const TextEdit& t) { pendingEdits_.push_back(t); }
 
     // While a construction scope is open (a scene build, a template), new components wake only
     // when the outermost scope closes, so that the builder's field values are in place.
@@ -91,6 +94,7 @@ private:
     std::string assetDir_;
     std::vector<PointerInput> pendingPointers_;
     std::vector<KeyInput> pendingKeys_;
+    std::vector<TextEdit> pendingEdits_;
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<Ref<Component>> pendingStart_;
     int constructionDepth_ = 0;

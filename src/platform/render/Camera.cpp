@@ -2,30 +2,21 @@
 
 #include "platform/backend/Backend.h"
 #include "platform/core/Engine.h"
-
-#include <vector>
+#include "platform/render/RenderSystem.h"
 
 namespace engine {
 
-namespace {
-std::vector<Camera*>& cameras() {
-    static std::vector<Camera*> list;
-    return list;
+void Camera::onEnable() {
+    system_ = &Engine::current().render();
+    system_->addCamera(*this);
 }
-}  // namespace
 
-void Camera::awake() { cameras().push_back(this); }
-void Camera::onDestroy() { std::erase(cameras(), this); }
-
-Camera* Camera::main() {
-    Camera* any = nullptr;
-    for (Camera* cam : cameras()) {
-        if (!cam->isActiveAndEnabled()) continue;
-        if (cam->gameObject().tag() == "MainCamera") return cam;
-        if (!any) any = cam;
-    }
-    return any;
+void Camera::onDisable() {
+    if (system_) system_->removeCamera(*this);
+    system_ = nullptr;
 }
+
+Camera* Camera::main() { return Engine::exists() ? Engine::current().render().mainCamera() : nullptr; }
 
 Vec2 Camera::screenSize() const { return Engine::current().backend().screenSize(); }
 
