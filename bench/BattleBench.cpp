@@ -8,54 +8,27 @@
 #include <chrono>
 #include <memory>
 
-#include "battle/AutoPlayer.h"
-#include "records/PersistentManagerScript.h"
-#include "battle/plateau.h"
-#include "platform/engine/Engine.h"
-#include "platform/core/Random.h"
+#include "SoloGameSetup.h"
 #include "platform/core/Time.h"
-#include "platform/headless/HeadlessBackend.h"
-#include "platform/sdl/SdlBackend.h"
-#include "scenes/GameScenes.h"
-#include "support/TestAssets.h"
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-
-// An engine in "SoloGame" at the hard level, with player one played by the AutoPlayer.
-std::unique_ptr<engine::Engine> soloGame(std::uint32_t seed,
-                                         std::unique_ptr<engine::Backend> backend = nullptr) {
-    if (!backend) backend = std::make_unique<engine::HeadlessBackend>();
-    auto e = std::make_unique<engine::Engine>(std::move(backend), test::checkoutAssets());
-    engine::Random::seed(seed);
-    registerGameScenes(e->scenes());
-    PersistentManagerScript::get().IA_Level = 2;
-    e->scenes().loadSceneNow("SoloGame");
-    engine::createGameObject("AutoPlayer").addComponent<AutoPlayer>();
-    return e;
-}
-
-bool over() { return !plateau::Instance || plateau::Instance->gameState == gameStateEnum::GameOver; }
-bool playing() { return plateau::Instance && plateau::Instance->gameState != gameStateEnum::Position; }
+using bench::kFrame;
+using bench::over;
+using bench::playing;
+using bench::soloGame;
 
 void BM_SoloGameFrameMidBattle(benchmark::State& state) {
     auto e = soloGame(7);
-    for (int i = 0; i < 60 * 30 && !over(); ++i) e->frame(kFrame);  // 30 s in: shots, smoke, marks
+    bench::playFor(*e, 30);  // 30 s in: shots, smoke, marks
     for (auto _ : state) e->frame(kFrame);
 }
 BENCHMARK(BM_SoloGameFrameMidBattle)->Unit(benchmark::kMicrosecond);
 
 // The same moment drawn offscreen at 1920 x 1080 by SDL's software renderer.
 void BM_SoloGameFrameOffscreen1080p(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    engine::SdlBackendOptions window;
-    window.width = 1920;
-    window.height = 1080;
-    window.offscreen = true;
-    auto e = soloGame(7, std::make_unique<engine::SdlBackend>(window));
-    for (int i = 0; i < 60 * 30 && !over(); ++i) e->frame(kFrame);
+    auto e = soloGame(7, bench::offscreenBackend(1920, 1080));
+    bench::playFor(*e, 30);
     for (auto _ : state) e->frame(kFrame);
 }
 BENCHMARK(BM_SoloGameFrameOffscreen1080p)->Unit(benchmark::kMillisecond);

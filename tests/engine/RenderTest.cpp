@@ -15,6 +15,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/sdl/SdlBackend.h"
 #include "support/TempFolderName.h"
@@ -45,7 +46,7 @@ public:
 
     std::vector<std::string> names() const {
         std::vector<std::string> out;
-        for (const auto& s : sprites) out.push_back(s.sprite);
+        for (const auto& s : sprites) out.push_back(engine::SpriteLibrary::nameOf(s.sprite));
         return out;
     }
 };
@@ -55,7 +56,7 @@ public:
 class SpriteDrawTest : public ::testing::Test {
 protected:
     engine::Engine engine{std::make_unique<engine::HeadlessBackend>(Vec2{1920, 1080}), test::checkoutAssets()};
-    engine::RenderSystem system{KW_DEFAULT_ASSET_DIR};
+    engine::RenderSystem& system = engine.render();
     RecordingRenderer renderer;
 
     void build(const std::function<void()>& content) {
@@ -74,7 +75,9 @@ protected:
         auto& o = engine::createGameObject(name);
         o.transform().setPosition(at);
         auto& r = o.addComponent<engine::SpriteRenderer>();
-        r.sprite = {name, size, pivot};
+        r.sprite = engine::SpriteLibrary::get(name);
+        r.sprite.size = size;
+        r.sprite.pivot = pivot;
         r.sortingOrder = order;
         return r;
     }
@@ -94,6 +97,38 @@ TEST_F(SpriteDrawTest, DrawsBySortingOrderThenFurthestFirstThenCreationOrder) {
     EXPECT_EQ(renderer.names(), (std::vector<std::string>{"back", "far", "near", "nearToo", "front"}));
     EXPECT_EQ(renderer.cleared, (Color{10, 20, 30, 255}));
     EXPECT_EQ(renderer.frames, 1);
+
+    // Switched off and on again, a sprite keeps its place among equals.
+    auto* near = engine.scenes().activeScene().find("near")->getComponent<engine::SpriteRenderer>();
+    near->setEnabled(false);
+    near->setEnabled(true);
+    renderer.sprites.clear();
+    render();
+    EXPECT_EQ(renderer.names(), (std::vector<std::string>{"back", "far", "near", "nearToo", "front"}));
+}
+
+TEST(RenderSystemTest, EachEngineHasItsOwnCamerasAndSprites) {
+    const auto assets = std::filesystem::temp_directory_path() / ("kw-engines-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(assets / "art");
+    std::ofstream(assets / "art" / "manifest.json") << R"({"sprites": {"only_here": {"file": "x.svg"}}})";
+    engine::Engine first{std::make_unique<engine::HeadlessBackend>(), test::checkoutAssets()};
+    auto& camera = engine::createGameObject("Camera").addComponent<engine::Camera>();
+    const engine::SpriteId firstTank = engine::SpriteLibrary::get("unit_tank").id;
+    {
+        engine::EngineOptions options;
+        options.assetDir = assets.string();
+        engine::Engine second{std::make_unique<engine::HeadlessBackend>(), options};
+        EXPECT_EQ(engine::Camera::main(), nullptr);
+        EXPECT_TRUE(engine::SpriteLibrary::has("only_here"));
+        EXPECT_FALSE(engine::SpriteLibrary::has("unit_tank"));
+        auto& own = engine::createGameObject("Camera").addComponent<engine::Camera>();
+        EXPECT_EQ(engine::Camera::main(), &own);
+    }
+    EXPECT_EQ(engine::Camera::main(), &camera);
+    EXPECT_FALSE(engine::SpriteLibrary::has("only_here"));
+    EXPECT_TRUE(engine::SpriteLibrary::has(firstTank));
+    EXPECT_EQ(engine::SpriteLibrary::nameOf(firstTank), "unit_tank");
+    std::filesystem::remove_all(assets);
 }
 
 // A renderer that keeps the ground the way the SDL one does: what beginGround..endGround drew is
@@ -221,7 +256,7 @@ class SdlRendererTest : public ::testing::Test {
 protected:
     static constexpr Color kBackground{0, 0, 255, 255};
     std::filesystem::path assets = std::filesystem::temp_directory_path() / test::tempFolderName("kw-render");
-    std::unique_ptr<engine::SdlBackend> backend;
+    std::unique_ptr<engine::Engine> engine;
 
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -232,20 +267,21 @@ protected:
         std::ofstream(assets / "art" / "manifest.json")
             << R"({"sprites": {"box": {"file": "box.svg", "size": [1, 1], "pivot": [0.5, 0.5]},)"
             << R"( "gone": {"file": "missing.svg", "size": [1, 1], "pivot": [0.5, 0.5]}}})";
-        ASSERT_TRUE(engine::SpriteLibrary::load(assets.string()));
         engine::SdlBackendOptions options;
         options.width = options.height = 200;
         options.offscreen = true;
-        backend = std::make_unique<engine::SdlBackend>(options);
+        engine::EngineOptions art;
+        art.assetDir = assets.string();
+        engine = std::make_unique<engine::Engine>(std::make_unique<engine::SdlBackend>(options), art);
+        ASSERT_TRUE(engine::SpriteLibrary::has("box"));
     }
 
     void TearDown() override {
-        backend.reset();
-        engine::SpriteLibrary::load(KW_DEFAULT_ASSET_DIR);
+        engine.reset();
         std::filesystem::remove_all(assets);
     }
 
-    engine::SdlRenderer& renderer() { return backend->sdlRenderer(); }
+    engine::SdlRenderer& renderer() { return static_cast<engine::SdlBackend&>(engine->backend()).sdlRenderer(); }
 
     void frame(const std::vector<SpriteDraw>& draws) {
         renderer().beginFrame(kBackground);
@@ -255,7 +291,7 @@ protected:
 
     static SpriteDraw box(const std::string& sprite, Rect dst) {
         SpriteDraw d;
-        d.sprite = sprite;
+        d.sprite = engine::SpriteLibrary::get(sprite).id;
         d.dst = dst;
         return d;
     }

@@ -247,7 +247,7 @@ protected:
     // The engine goes after this fixture's members; the field's last end of edit must not reach them.
     ~InputFieldTest() override { field->onEndEdit.removeAllListeners(); }
     void typeAndFrame(const std::string& s) {
-        engine::InputField::typeText(s);
+        h.engine().injectText({s, false});
         h.frame();
     }
     engine::InputField* field;
@@ -258,14 +258,17 @@ TEST_F(InputFieldTest, ATapFocusesAndTypingRespectsTheLimitInCharacters) {
     typeAndFrame("lost");  // nothing focused yet
     EXPECT_EQ(field->text(), "");
     EXPECT_TRUE(field->placeholder->enabled());
+    EXPECT_FALSE(h.engine().events().wantsText());
     tap({960, 540});
     ASSERT_EQ(engine::InputField::focused(), field);
+    EXPECT_TRUE(h.engine().events().wantsText()) << "the on-screen keyboard shows";
     typeAndFrame("Ré");
     typeAndFrame("mi\nxyz");
     EXPECT_EQ(field->text(), "Rémix");
     EXPECT_EQ(field->textComponent->text, "Rémix");
     EXPECT_FALSE(field->placeholder->enabled());
-    for (int i = 0; i < 4; ++i) engine::InputField::backspace();  // x, i, m, then the two-byte é
+    for (int i = 0; i < 4; ++i) h.engine().injectText({"", true});  // x, i, m, then the two-byte é
+    h.frame();
     EXPECT_EQ(field->text(), "R");
 }
 
@@ -320,11 +323,11 @@ public:
     void beginFrame(engine::Color) override {}
     void drawSprite(const engine::SpriteDraw& d) override {
         sprites.push_back(d);
-        order.push_back(d.sprite);
+        order.push_back(engine::SpriteLibrary::nameOf(d.sprite));
     }
     void drawText(const engine::TextDraw& d) override {
         texts.push_back(d);
-        order.push_back(d.text);
+        order.emplace_back(d.text);
     }
     void endFrame() override {}
     bool saveScreenshot(const std::string&) override { return false; }
@@ -353,7 +356,7 @@ TEST_F(UiTest, DrawsCanvasesBySortingOrderThenHierarchyWithGroupAlpha) {
     hidden.setActive(false);
 
     RecordingRenderer r;
-    engine::drawCanvases(h.engine().scenes(), r);
+    engine::UiRenderer::current()->draw(h.engine().scenes(), r);
     EXPECT_EQ(r.order, (std::vector<std::string>{"back", "hello", "front", "top"}));
     const engine::SpriteDraw& b = r.sprites[0];
     expectRect(b.dst, {380, 170, 200, 200});

@@ -5,6 +5,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/InputEvent.h"
+#include "platform/input/TextEdit.h"
 
 namespace engine {
 
@@ -15,7 +16,8 @@ class Backend : public Screen {
 public:
     virtual ~Backend() = default;
     // Appends what happened since the last call; sets quit when the window was closed.
-    virtual void pollEvents(std::vector<PointerInput>& pointers, std::vector<KeyInput>& keys, bool& quit) = 0;
+    virtual void pollEvents(std::vector<PointerInput>& pointers, std::vector<KeyInput>& keys,
+                            std::vector<TextEdit>& edits, bool& quit) = 0;
     virtual Renderer* renderer() = 0;  // null: nothing is drawn
     virtual AudioDevice& audio() = 0;
     Vec2 screenSize() const override = 0;

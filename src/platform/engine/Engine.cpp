@@ -10,10 +10,13 @@
 #include "platform/core/Component.h"
 #include "platform/core/Time.h"
 #include "platform/input/EventSystem.h"
+#include "platform/input/WorldRaycaster.h"
 #include "platform/locale/Localization.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/ui/UiRaycaster.h"
+#include "platform/ui/UiRenderer.h"
 
 namespace engine {
 
@@ -35,6 +38,11 @@ Engine::Engine(std::unique_ptr<Backend> backend, EngineOptions options)
     runtime_.provide<EventSystem>(events_.get());
     runtime_.provide<AudioDevice>(&backend_->audio());
     render_ = std::make_unique<RenderSystem>(assetDir_);
+    runtime_.provide<RenderSystem>(render_.get());
+    auto ui = std::make_unique<UiRenderer>();
+    events_->addRaycaster(std::make_unique<UiRaycaster>(*ui));
+    events_->addRaycaster(std::make_unique<WorldRaycaster>());
+    render_->addPass(std::move(ui));
     prefs_ = options.prefsPath.empty() ? PreferencesStore::inMemory() : PreferencesStore::open(options.prefsPath);
     locale_ = std::make_unique<Localization>();
     locale_->load(assetDir_ + "/locale");
@@ -95,15 +103,18 @@ void Engine::frame(double dt) {
     scenes.processPending();
 
     bool windowClosed = false;
-    backend_->pollEvents(pendingPointers_, pendingKeys_, windowClosed);
+    backend_->pollEvents(pendingPointers_, pendingKeys_, pendingEdits_, windowClosed);
     if (windowClosed) quit_ = true;
     auto pointers = std::move(pendingPointers_);
     auto keys = std::move(pendingKeys_);
+    auto edits = std::move(pendingEdits_);
     pendingPointers_.clear();
     pendingKeys_.clear();
+    pendingEdits_.clear();
     events_->beginFrame(backend_->screenSize());
     for (const auto& k : keys) events_->processKey(k);
     for (const auto& p : pointers) events_->processPointer(p);
+    for (const auto& edit : edits) events_->processText(edit);
 
     runtime_.runStarts();
     runFixedSteps(dt);

@@ -21,6 +21,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Scheduler.h"
 #include "platform/input/InputEvent.h"
+#include "platform/input/TextEdit.h"
 
 namespace engine {
 
@@ -55,6 +56,7 @@ public:
     SceneManager& scenes() { return runtime_.scenes(); }
     Scheduler& scheduler() { return runtime_.scheduler(); }
     EventSystem& events() { return *events_; }
+    RenderSystem& render() { return *render_; }
     Backend& backend() { return *backend_; }
     PreferencesStore& prefs() { return *prefs_; }
     Localization& locale() { return *locale_; }
@@ -70,6 +72,7 @@ public:
     // Queued input, routed at the start of the next frame (tests inject here).
     void injectPointer(const PointerInput& p) { pendingPointers_.push_back(p); }
     void injectKey(const KeyInput& k) { pendingKeys_.push_back(k); }
+    void injectText(const TextEdit& t) { pendingEdits_.push_back(t); }
 
 private:
     void runFixedSteps(double dt);
@@ -86,6 +89,7 @@ private:
     std::string assetDir_;
     std::vector<PointerInput> pendingPointers_;
     std::vector<KeyInput> pendingKeys_;
+    std::vector<TextEdit> pendingEdits_;
     bool quit_ = false;
 };
 

@@ -9,7 +9,7 @@ namespace engine {
 class HeadlessBackend : public Backend {
 public:
     explicit HeadlessBackend(Vec2 screenSize = {1920, 1080}) : screen_(screenSize) {}
-    void pollEvents(std::vector<PointerInput>&, std::vector<KeyInput>&, bool&) override {}
+    void pollEvents(std::vector<PointerInput>&, std::vector<KeyInput>&, std::vector<TextEdit>&, bool&) override {}
     Renderer* renderer() override { return nullptr; }
     AudioDevice& audio() override { return audio_; }
     SilentAudioDevice& silentAudio() { return audio_; }

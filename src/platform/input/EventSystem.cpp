@@ -4,9 +4,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/input/EventDispatch.h"
-#include "platform/input/WorldRaycaster.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/UiRaycaster.h"
 
 namespace engine {
 
@@ -28,9 +26,27 @@ void EventSystem::beginFrame(Vec2) { input_.beginFrame(); }
 
 void EventSystem::processKey(const KeyInput& k) { input_.recordKey(k); }
 
+void EventSystem::processText(const TextEdit& edit) {
+    EventDispatch::send<ITextInputHandler>(selected_.get(), [&edit](ITextInputHandler& h) { h.onTextInput(edit); });
+}
+
+bool EventSystem::wantsText() const {
+    const GameObject* selected = selected_.get();
+    if (!selected) return false;
+    for (const auto& c : selected->components()) {
+        const auto* handler = dynamic_cast<const ITextInputHandler*>(c.get());
+        if (handler && c->alive() && c->isActiveAndEnabled() && handler->wantsText()) return true;
+    }
+    return false;
+}
+
+void EventSystem::addRaycaster(std::unique_ptr<Raycaster> raycaster) { raycasters_.push_back(std::move(raycaster)); }
+
 GameObject* EventSystem::raycast(Vec2 screen) const {
-    if (GameObject* ui = UiRaycaster::raycast(Runtime::current().scenes(), screen)) return ui;
-    return WorldRaycaster::raycast(screen);
+    SceneManager& scenes = Runtime::current().scenes();
+    for (const auto& r : raycasters_)
+        if (GameObject* hit = r->raycast(scenes, screen)) return hit;
+    return nullptr;
 }
 
 void EventSystem::setSelected(GameObject* object) {

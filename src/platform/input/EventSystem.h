@@ -8,12 +8,16 @@
 // object), then click (same click handler as at the press, and no drag began), then drop (to
 // the object under the pointer, after a drag), then end drag.
 #include <map>
+#include <memory>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/input/InputEvent.h"
 #include "platform/input/InputState.h"
 #include "platform/input/PointerHandlers.h"
+#include "platform/input/Raycaster.h"
+#include "platform/input/TextEdit.h"
 
 namespace engine {
 
@@ -28,8 +32,14 @@ public:
     void beginFrame(Vec2 screenSize);
     void processPointer(const PointerInput& p);
     void processKey(const KeyInput& k);
+    // Goes to the text input handlers of the selected object.
+    void processText(const TextEdit& edit);
+    // Whether the selected object takes typed text now.
+    bool wantsText() const;
 
-    // The topmost object under a screen point, UI first; null when nothing is hit.
+    // Raycasters are asked in the order added; the first hit is the topmost object.
+    void addRaycaster(std::unique_ptr<Raycaster> raycaster);
+    // The topmost object under a screen point; null when nothing is hit.
     GameObject* raycast(Vec2 screen) const;
 
     // The selected object (a focused input field); a press moves the selection.
@@ -57,6 +67,7 @@ private:
     void hover(PointerState& s, GameObject* hit);
     static void refreshTargets(PointerState& s);
 
+    std::vector<std::unique_ptr<Raycaster>> raycasters_;
     InputState input_;
     std::map<int, PointerState> pointers_;
     Ref<GameObject> selected_;

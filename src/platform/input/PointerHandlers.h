@@ -2,6 +2,7 @@
 // What a component implements to receive pointer events. The event system sends each event to
 // the topmost target under the pointer, bubbling up to the nearest ancestor that handles it.
 #include "platform/core/Math.h"
+#include "platform/input/TextEdit.h"
 
 namespace engine {
 
@@ -34,5 +35,13 @@ struct IDropHandler { virtual ~IDropHandler() = default; virtual void onDrop(Poi
 // or on nothing that handles selection.
 struct ISelectHandler { virtual ~ISelectHandler() = default; virtual void onSelect() = 0; };
 struct IDeselectHandler { virtual ~IDeselectHandler() = default; virtual void onDeselect() = 0; };
+
+// Typed text goes to the selected object. wantsText() says whether it takes text now (the
+// backend shows the on-screen keyboard meanwhile).
+struct ITextInputHandler {
+    virtual ~ITextInputHandler() = default;
+    virtual bool wantsText() const = 0;
+    virtual void onTextInput(const TextEdit& edit) = 0;
+};
 
 }  // namespace engine

@@ -38,13 +38,13 @@ bool drawnAbove(const GameObject& a, const GameObject& b) {
 
 }  // namespace
 
-GameObject* WorldRaycaster::raycast(Vec2 screen) {
+GameObject* WorldRaycaster::raycast(SceneManager& scenes, Vec2 screen) {
     const Camera* camera = Camera::main();
     if (!camera) return nullptr;
-    std::vector<Collider2D*> hits;
-    PhysicsWorld::of(Runtime::current().scenes().activeScene()).overlapPointAll(camera->screenToWorldPoint(screen).xy(), hits);
+    hits_.clear();
+    PhysicsWorld::of(scenes.activeScene()).overlapPointAll(camera->screenToWorldPoint(screen).xy(), hits_);
     GameObject* best = nullptr;
-    for (Collider2D* c : hits) {
+    for (Collider2D* c : hits_) {
         if (!c->isActiveAndEnabled()) continue;
         GameObject& o = c->gameObject();
         if (!best || (&o != best && drawnAbove(o, *best))) best = &o;

@@ -1,29 +1,23 @@
 #include "platform/render/Camera.h"
 
 #include "platform/core/Runtime.h"
-
-#include <vector>
+#include "platform/render/RenderSystem.h"
 
 namespace engine {
 
-namespace {
-std::vector<Camera*>& cameras() {
-    static std::vector<Camera*> list;
-    return list;
+void Camera::onEnable() {
+    system_ = Runtime::current().service<RenderSystem>();
+    system_->addCamera(*this);
 }
-}  // namespace
 
-void Camera::awake() { cameras().push_back(this); }
-void Camera::onDestroy() { std::erase(cameras(), this); }
+void Camera::onDisable() {
+    if (system_) system_->removeCamera(*this);
+    system_ = nullptr;
+}
 
 Camera* Camera::main() {
-    Camera* any = nullptr;
-    for (Camera* cam : cameras()) {
-        if (!cam->isActiveAndEnabled()) continue;
-        if (cam->gameObject().tag() == "MainCamera") return cam;
-        if (!any) any = cam;
-    }
-    return any;
+    const RenderSystem* render = Runtime::exists() ? Runtime::current().service<RenderSystem>() : nullptr;
+    return render ? render->mainCamera() : nullptr;
 }
 
 Vec2 Camera::screenSize() const { return Runtime::current().screenSize(); }

@@ -1,6 +1,7 @@
 #include "platform/render/FillShape.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -61,25 +62,27 @@ Rect linearFillRect(FillMethod method, float amount, int origin) {
     return origin == 1 ? Rect{1 - a, 0, a, 1} : Rect{0, 0, a, 1};
 }
 
-std::vector<Vec2> radialFillFan(FillMethod method, float amount, int origin, bool clockwise) {
+void radialFillFan(FillMethod method, float amount, int origin, bool clockwise, std::vector<Vec2>& fan) {
     const Sweep sweep = sweepOf(method, origin);
     const float sign = clockwise ? -1.0f : 1.0f;
     const float start = clockwise ? sweep.startDegrees + sweep.spanDegrees : sweep.startDegrees;
     const float swept = clamp01(amount) * sweep.spanDegrees;
 
-    std::vector<std::pair<float, Vec2>> corners;
+    std::array<std::pair<float, Vec2>, 4> corners;
+    std::size_t count = 0;
     for (Vec2 corner : {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}) {
         const Vec2 d = corner - sweep.centre;
         if (d.length() < 1e-6f) continue;
         const float t = travelled(std::atan2(d.y, d.x) * 180 / kPi, start, sign);
-        if (t > 1e-4f && t < swept - 1e-4f) corners.emplace_back(t, corner);
+        if (t > 1e-4f && t < swept - 1e-4f) corners[count++] = {t, corner};
     }
-    std::sort(corners.begin(), corners.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // By the angle travelled; at most four, so in place without a sort's bookkeeping.
+    for (std::size_t i = 1; i < count; ++i)
+        for (std::size_t j = i; j > 0 && corners[j].first < corners[j - 1].first; --j) std::swap(corners[j], corners[j - 1]);
 
-    std::vector<Vec2> fan{sweep.centre, outlinePoint(sweep.centre, start)};
-    for (const auto& corner : corners) fan.push_back(corner.second);
+    fan.assign({sweep.centre, outlinePoint(sweep.centre, start)});
+    for (std::size_t i = 0; i < count; ++i) fan.push_back(corners[i].second);
     fan.push_back(outlinePoint(sweep.centre, start + sign * swept));
-    return fan;
 }
 
 }  // namespace engine

@@ -14,7 +14,7 @@ Rect linearFillRect(FillMethod method, float amount, int origin);
 // square's outline from the start edge through the swept angle. Radial90 turns about a corner
 // (0 bottom-left, 1 top-left, 2 top-right, 3 bottom-right), Radial180 about the middle of an
 // edge (0 bottom, 1 left, 2 top, 3 right), Radial360 about the centre, starting toward that edge
-// (0 bottom, 1 right, 2 top, 3 left).
-std::vector<Vec2> radialFillFan(FillMethod method, float amount, int origin, bool clockwise);
+// (0 bottom, 1 right, 2 top, 3 left). The fan replaces what `fan` held (its memory is reused).
+void radialFillFan(FillMethod method, float amount, int origin, bool clockwise, std::vector<Vec2>& fan);
 
 }  // namespace engine

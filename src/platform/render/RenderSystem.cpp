@@ -3,34 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <vector>
 
 #include "platform/core/SceneManager.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/ui/UiRenderer.h"
 
 namespace engine {
 
 namespace {
-
-// Back to front: lower sorting order first, then further away (larger z), then creation order.
-std::vector<const SpriteRenderer*> spritesInDrawOrder(SceneManager& scenes) {
-    std::vector<const SpriteRenderer*> sprites;
-    scenes.forEachScene([&](Scene& scene) {
-        for (Component* c : scene.components()) {
-            if (!c->alive() || !c->isActiveAndEnabled()) continue;
-            if (const auto* s = dynamic_cast<const SpriteRenderer*>(c); s && s->sprite.valid()) sprites.push_back(s);
-        }
-    });
-    std::stable_sort(sprites.begin(), sprites.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
-        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-        return a->transform().position().z > b->transform().position().z;
-    });
-    return sprites;
-}
 
 // The sprite turns about its pivot while the renderer turns about the rectangle's centre, so
 // the centre is placed where the turn about the pivot puts it.
@@ -46,7 +27,7 @@ SpriteDraw toScreen(const SpriteRenderer& sprite, const Camera& camera) {
     const float upp = camera.unitsPerPixel();
     const float w = size.x / upp, h = size.y / upp;
     SpriteDraw draw;
-    draw.sprite = sprite.sprite.name;
+    draw.sprite = SpriteLibrary::drawnId(sprite.sprite);
     draw.dst = {screen.x - w * 0.5f, screen.y - h * 0.5f, w, h};
     // Counter-clockwise in the world stays counter-clockwise to the viewer: negative on screen.
     draw.rotationDegrees = -angle;
@@ -65,9 +46,42 @@ bool isOnScreen(const SpriteDraw& draw, Vec2 screen) {
     return cx + halfW >= 0 && cx - halfW <= screen.x && cy + halfH >= 0 && cy - halfH <= screen.y;
 }
 
+// Back to front: lower sorting order first, then further away (larger z), then creation order.
+template <class Placed>
+bool drawnBefore(const Placed& a, const Placed& b) {
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    if (a.z != b.z) return a.z > b.z;
+    if (a.sceneRank != b.sceneRank) return a.sceneRank < b.sceneRank;
+    return a.created < b.created;
+}
+
+// Creation order within a sorted list, so that a re-enabled object keeps its place.
+template <class T>
+void insertByCreation(std::vector<T*>& list, T& item) {
+    if (std::find(list.begin(), list.end(), &item) != list.end()) return;
+    const auto at = std::upper_bound(list.begin(), list.end(), &item, [](const T* a, const T* b) {
+        return a->creationStamp() < b->creationStamp();
+    });
+    list.insert(at, &item);
+}
+
 }  // namespace
 
-RenderSystem::RenderSystem(std::string assetDir) { SpriteLibrary::load(assetDir); }
+RenderSystem::RenderSystem(std::string assetDir) { sprites_.load(assetDir); }
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::addPass(std::unique_ptr<RenderPass> pass) { passes_.push_back(std::move(pass)); }
+
+void RenderSystem::addCamera(Camera& camera) { insertByCreation(cameras_, camera); }
+void RenderSystem::removeCamera(Camera& camera) { std::erase(cameras_, &camera); }
+void RenderSystem::addSprite(SpriteRenderer& sprite) { insertByCreation(renderers_, sprite); }
+void RenderSystem::removeSprite(SpriteRenderer& sprite) { std::erase(renderers_, &sprite); }
+
+Camera* RenderSystem::mainCamera() const {
+    for (Camera* cam : cameras_)
+        if (cam->gameObject().tag() == "MainCamera") return cam;
+    return cameras_.empty() ? nullptr : cameras_.front();
+}
 
 namespace {
 
@@ -85,7 +99,7 @@ std::uint64_t groundKey(const std::vector<SpriteDraw>& ground, Color clear, Vec2
     mix(bits(screen.x));
     mix(bits(screen.y));
     for (const SpriteDraw& d : ground) {
-        mix(std::hash<std::string>()(d.sprite));
+        mix(d.sprite);
         for (float f : {d.dst.x, d.dst.y, d.dst.w, d.dst.h, d.rotationDegrees}) mix(bits(f));
         mix(colour(d.tint) ^ (std::uint64_t{d.flipX} << 32) ^ (std::uint64_t{d.flipY} << 33));
     }
@@ -94,27 +108,42 @@ std::uint64_t groundKey(const std::vector<SpriteDraw>& ground, Color clear, Vec2
 
 }  // namespace
 
+void RenderSystem::collectSprites(SceneManager& scenes) {
+    const Scene* persistent = &scenes.persistentScene();
+    placed_.clear();
+    for (const SpriteRenderer* s : renderers_)
+        if (s->sprite.valid())
+            placed_.push_back({s->sortingOrder, s->transform().position().z, &s->gameObject().scene() == persistent ? 0 : 1,
+                               s->creationStamp(), s});
+    std::sort(placed_.begin(), placed_.end(), drawnBefore<Placed>);
+}
+
+void RenderSystem::drawGround(Renderer& renderer, Color clear, Vec2 screen) {
+    const std::uint64_t key = groundKey(ground_, clear, screen);
+    if (key == groundKey_ && renderer.drawGround()) return;
+    renderer.beginGround(clear);
+    for (const SpriteDraw& draw : ground_) renderer.drawSprite(draw);
+    renderer.endGround();
+    groundKey_ = key;
+}
+
 void RenderSystem::render(SceneManager& scenes, Renderer& renderer) {
-    const Camera* camera = Camera::main();
+    const Camera* camera = mainCamera();
     const Color clear = camera ? camera->backgroundColor : Color::black();
     const Vec2 screen = renderer.outputSize();
-    std::vector<SpriteDraw> ground, rest;
+    ground_.clear();
+    rest_.clear();
     if (camera) {
-        for (const SpriteRenderer* sprite : spritesInDrawOrder(scenes)) {
-            SpriteDraw draw = toScreen(*sprite, *camera);
+        collectSprites(scenes);
+        for (const Placed& p : placed_) {
+            const SpriteDraw draw = toScreen(*p.sprite, *camera);
             if (draw.dst.w <= 0 || draw.dst.h <= 0 || !isOnScreen(draw, screen)) continue;
-            (sprite->sortingOrder <= kGroundOrder ? ground : rest).push_back(std::move(draw));
+            (p.sortingOrder <= kGroundOrder ? ground_ : rest_).push_back(draw);
         }
     }
-    const std::uint64_t key = groundKey(ground, clear, screen);
-    if (key != groundKey_ || !renderer.drawGround()) {
-        renderer.beginGround(clear);
-        for (const SpriteDraw& draw : ground) renderer.drawSprite(draw);
-        renderer.endGround();
-        groundKey_ = key;
-    }
-    for (const SpriteDraw& draw : rest) renderer.drawSprite(draw);
-    drawCanvases(scenes, renderer);
+    drawGround(renderer, clear, screen);
+    for (const SpriteDraw& draw : rest_) renderer.drawSprite(draw);
+    for (const auto& pass : passes_) pass->draw(scenes, renderer);
     renderer.endFrame();
 }
 

@@ -2,8 +2,10 @@
 // What the engine draws through. Two implementations: SDL2 (window or offscreen) and null.
 // Coordinates are output pixels, origin top-left, y down.
 #include <string>
+#include <string_view>
 
 #include "platform/core/Math.h"
+#include "platform/render/Sprite.h"
 
 namespace engine {
 
@@ -11,7 +13,7 @@ enum class FillMethod { None, Horizontal, Vertical, Radial90, Radial180, Radial3
 enum class TextAlign { Left, Center, Right };
 
 struct SpriteDraw {
-    std::string sprite;       // name in the sprite library; empty draws a plain rectangle
+    SpriteId sprite = kNoSprite;  // id in the sprite library; none draws a plain rectangle
     Rect dst;                 // destination before rotation
     float rotationDegrees = 0;  // clockwise on screen, about the centre of dst
     bool flipX = false;
@@ -24,7 +26,7 @@ struct SpriteDraw {
 };
 
 struct TextDraw {
-    std::string text;
+    std::string_view text;  // valid during the draw call
     Rect box;
     float fontSize = 24;  // pixels
     Color color = Color::black();

@@ -2,7 +2,20 @@
 
 #include <cmath>
 
+#include "platform/core/Runtime.h"
+#include "platform/render/RenderSystem.h"
+
 namespace engine {
+
+void SpriteRenderer::onEnable() {
+    system_ = Runtime::current().service<RenderSystem>();
+    system_->addSprite(*this);
+}
+
+void SpriteRenderer::onDisable() {
+    if (system_) system_->removeSprite(*this);
+    system_ = nullptr;
+}
 
 void SpriteRenderer::setSprite(const std::string& name) { sprite = SpriteLibrary::get(name); }
 

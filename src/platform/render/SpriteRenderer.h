@@ -1,10 +1,14 @@
 #pragma once
 // Draws a sprite at its object's world position. Drawn back to front: sortingOrder first,
-// then depth (larger z is further away).
+// then depth (larger z is further away), then creation. Registered with its engine's render
+// system while enabled (a subclass overriding onEnable/onDisable calls these).
 #include "platform/core/Component.h"
+#include "platform/render/CreationStamp.h"
 #include "platform/render/Sprite.h"
 
 namespace engine {
+
+class RenderSystem;
 
 class SpriteRenderer : public Component {
 public:
@@ -26,6 +30,14 @@ public:
     bool drawnFlipY() const;
     // The pivot after flips: a mirrored sprite mirrors about its object's position.
     Vec2 drawnPivot() const;
+
+    void onEnable() override;
+    void onDisable() override;
+    std::uint64_t creationStamp() const { return stamp_.value(); }
+
+private:
+    CreationStamp stamp_;
+    RenderSystem* system_ = nullptr;  // the render system it registered with
 };
 
 }  // namespace engine

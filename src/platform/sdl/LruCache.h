@@ -1,28 +1,28 @@
 #pragma once
-// A map by string key that keeps the most recently used entries and drops the oldest beyond its
+// A map that keeps the most recently used entries and drops the oldest beyond its
 // capacity (rendered text, rasterised art: both cost memory on the GPU).
 #include <cstddef>
 #include <list>
-#include <string>
+#include <functional>
 #include <unordered_map>
 #include <utility>
 
 namespace engine {
 
-template <class Value>
+template <class Key, class Value, class Hash = std::hash<Key>>
 class LruCache {
 public:
     explicit LruCache(std::size_t capacity) : capacity_(capacity > 0 ? capacity : 1) {}
 
     // Null when absent; a hit becomes the most recent entry.
-    Value* find(const std::string& key) {
+    Value* find(const Key& key) {
         const auto it = index_.find(key);
         if (it == index_.end()) return nullptr;
         order_.splice(order_.begin(), order_, it->second);
         return &it->second->second;
     }
 
-    Value& insert(const std::string& key, Value value) {
+    Value& insert(const Key& key, Value value) {
         if (Value* existing = find(key)) {
             *existing = std::move(value);
             return *existing;
@@ -43,8 +43,8 @@ public:
     }
 
 private:
-    std::list<std::pair<std::string, Value>> order_;  // most recent first
-    std::unordered_map<std::string, typename std::list<std::pair<std::string, Value>>::iterator> index_;
+    std::list<std::pair<Key, Value>> order_;  // most recent first
+    std::unordered_map<Key, typename std::list<std::pair<Key, Value>>::iterator, Hash> index_;
     std::size_t capacity_;
 };
 

@@ -5,7 +5,8 @@
 #include <SDL.h>
 #include <spdlog/spdlog.h>
 
-#include "platform/ui/InputField.h"
+#include "platform/core/Runtime.h"
+#include "platform/input/EventSystem.h"
 
 namespace engine {
 
@@ -56,23 +57,18 @@ float SdlBackend::screenDpi() const {
     return dpi * pixelsPerPoint().x;
 }
 
-void SdlBackend::pollEvents(std::vector<PointerInput>& pointers, std::vector<KeyInput>& keys, bool& quit) {
+void SdlBackend::pollEvents(std::vector<PointerInput>& pointers, std::vector<KeyInput>& keys,
+                            std::vector<TextEdit>& edits, bool& quit) {
     followTextFocus();
     translator_.setScale(pixelsPerPoint(), screenSize());
-    std::vector<TextEdit> edits;
     SDL_Event event;
     while (SDL_PollEvent(&event)) translator_.translate(event, pointers, keys, edits, quit);
-    for (const TextEdit& edit : edits) {
-        if (edit.backspace)
-            InputField::backspace();
-        else
-            InputField::typeText(edit.typed);
-    }
 }
 
-// The on-screen keyboard shows while a field is focused.
+// The on-screen keyboard shows while the selected object takes text.
 void SdlBackend::followTextFocus() {
-    const bool wanted = InputField::focused() != nullptr;
+    const EventSystem* events = Runtime::exists() ? Runtime::current().service<EventSystem>() : nullptr;
+    const bool wanted = events && events->wantsText();
     if (wanted == (SDL_IsTextInputActive() == SDL_TRUE)) return;
     if (wanted)
         SDL_StartTextInput();

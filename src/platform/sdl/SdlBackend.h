@@ -27,7 +27,8 @@ public:
     explicit SdlBackend(SdlBackendOptions options = {});
     ~SdlBackend() override;
 
-    void pollEvents(std::vector<PointerInput>& pointers, std::vector<KeyInput>& keys, bool& quit) override;
+    void pollEvents(std::vector<PointerInput>& pointers, std::vector<KeyInput>& keys, std::vector<TextEdit>& edits,
+                    bool& quit) override;
     Renderer* renderer() override { return renderer_.get(); }
     AudioDevice& audio() override { return *audio_; }
     Vec2 screenSize() const override { return renderer_->outputSize(); }

@@ -10,7 +10,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/input/InputEvent.h"
-#include "platform/sdl/TextEdit.h"
+#include "platform/input/TextEdit.h"
 
 union SDL_Event;
 

@@ -121,7 +121,8 @@ void SdlRenderer::drawSprite(const SpriteDraw& draw) {
     Color tint = draw.tint;
     SDL_Texture* texture = pictureOf(draw, tint);
     if (isRadial(draw.fill)) {
-        drawFan(*texture, radialFillFan(draw.fill, draw.fillAmount, draw.fillOrigin, draw.fillClockwise), draw, tint);
+        radialFillFan(draw.fill, draw.fillAmount, draw.fillOrigin, draw.fillClockwise, fan_);
+        drawFan(*texture, draw, tint);
         return;
     }
     const Rect shown = draw.fill == FillMethod::None ? Rect{0, 0, 1, 1}
@@ -131,7 +132,7 @@ void SdlRenderer::drawSprite(const SpriteDraw& draw) {
 }
 
 SDL_Texture* SdlRenderer::pictureOf(const SpriteDraw& draw, Color& tint) {
-    if (draw.sprite.empty()) return white_.get();
+    if (draw.sprite == kNoSprite) return white_.get();
     if (SDL_Texture* art = art_->get(draw.sprite, draw.dst.w, draw.dst.h)) return art;
     tint = kMissingArt.withAlpha(tint.a / 255.0f);
     return white_.get();
@@ -166,24 +167,23 @@ void SdlRenderer::copyRegion(SDL_Texture& texture, Rect unit, const SpriteDraw& 
 }
 
 // A radial fill as textured triangles, turned about the destination's centre.
-void SdlRenderer::drawFan(SDL_Texture& texture, const std::vector<Vec2>& fan, const SpriteDraw& draw, Color tint) {
+void SdlRenderer::drawFan(SDL_Texture& texture, const SpriteDraw& draw, Color tint) {
     tintTexture(texture, Color::white());  // the vertex colour carries the tint
     const Rect& d = draw.dst;
     const float cx = d.x + d.w * 0.5f, cy = d.y + d.h * 0.5f;
     const float radians = draw.rotationDegrees * 3.14159265358979f / 180.0f;
     const float c = std::cos(radians), s = std::sin(radians);
-    std::vector<SDL_Vertex> vertices;
-    vertices.reserve(fan.size());
-    for (Vec2 p : fan) {
+    vertices_.clear();
+    for (Vec2 p : fan_) {
         const float x = d.x + p.x * d.w - cx, y = d.y + (1 - p.y) * d.h - cy;
-        vertices.push_back({{cx + x * c - y * s, cy + x * s + y * c},
-                            {tint.r, tint.g, tint.b, tint.a},
-                            {draw.flipX ? 1 - p.x : p.x, draw.flipY ? p.y : 1 - p.y}});
+        vertices_.push_back({{cx + x * c - y * s, cy + x * s + y * c},
+                             {tint.r, tint.g, tint.b, tint.a},
+                             {draw.flipX ? 1 - p.x : p.x, draw.flipY ? p.y : 1 - p.y}});
     }
-    std::vector<int> indices;
-    for (int i = 1; i + 1 < static_cast<int>(vertices.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
-    SDL_RenderGeometry(renderer_.get(), &texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                       static_cast<int>(indices.size()));
+    indices_.clear();
+    for (int i = 1; i + 1 < static_cast<int>(vertices_.size()); ++i) indices_.insert(indices_.end(), {0, i, i + 1});
+    SDL_RenderGeometry(renderer_.get(), &texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
 }
 
 void SdlRenderer::drawText(const TextDraw& draw) {

@@ -8,6 +8,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/sdl/SdlDeleter.h"
 
+struct SDL_Vertex;
+
 namespace engine {
 
 class SvgTextureCache;
@@ -35,7 +37,7 @@ public:
 private:
     SDL_Texture* pictureOf(const SpriteDraw& draw, Color& tint);
     void copyRegion(SDL_Texture& texture, Rect unit, const SpriteDraw& draw);
-    void drawFan(SDL_Texture& texture, const std::vector<Vec2>& fan, const SpriteDraw& draw, Color tint);
+    void drawFan(SDL_Texture& texture, const SpriteDraw& draw, Color tint);
     void readFrame();
     void readFrameOnce();
 
@@ -47,6 +49,10 @@ private:
     bool offscreen_;
     bool frameRead_ = true;  // offscreen: the last frame was read back into frame_
     std::vector<std::uint8_t> frame_;  // RGBA of the last frame read back
+    // A radial fill's outline and triangles, kept between draws.
+    std::vector<Vec2> fan_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
     int frameWidth_ = 0;
     int frameHeight_ = 0;
 };

@@ -33,13 +33,20 @@ int SvgTextureCache::bucket(float pixels) {
     return std::min(kLargest, static_cast<int>(size));
 }
 
-SDL_Texture* SvgTextureCache::get(const std::string& sprite, float pixelWidth, float pixelHeight) {
+std::size_t SvgTextureCache::KeyHash::operator()(const Key& k) const {
+    std::size_t h = k.sprite;
+    for (std::size_t v : {static_cast<std::size_t>(k.width), static_cast<std::size_t>(k.height), std::size_t{k.exact}})
+        h = h * 1000003u ^ v;
+    return h;
+}
+
+SDL_Texture* SvgTextureCache::get(SpriteId sprite, float pixelWidth, float pixelHeight) {
     if (broken_.count(sprite) || !SpriteLibrary::has(sprite)) return nullptr;
     // A size held for a few frames gets a picture of its own, copied without scaling: a scaled
     // copy costs several times more on a software renderer.
     const int ew = std::max(1, static_cast<int>(std::lround(pixelWidth)));
     const int eh = std::max(1, static_cast<int>(std::lround(pixelHeight)));
-    const std::string exact = sprite + '=' + std::to_string(ew) + 'x' + std::to_string(eh);
+    const Key exact{sprite, ew, eh, true};
     if (TexturePtr* hit = textures_.find(exact)) return hit->get();
     if (++steadyRequests_[exact] >= kSteadyRequests) {
         steadyRequests_.erase(exact);
@@ -47,7 +54,7 @@ SDL_Texture* SvgTextureCache::get(const std::string& sprite, float pixelWidth, f
     }
     if (steadyRequests_.size() > kMaxTrackedSizes) steadyRequests_.clear();  // an animation's passing sizes
     const int w = bucket(pixelWidth), h = bucket(pixelHeight);
-    const std::string key = sprite + '@' + std::to_string(w) + 'x' + std::to_string(h);
+    const Key key{sprite, w, h, false};
     if (TexturePtr* hit = textures_.find(key)) return hit->get();
     TexturePtr texture = rasterise(sprite, w, h);
     if (!texture) {
@@ -57,13 +64,14 @@ SDL_Texture* SvgTextureCache::get(const std::string& sprite, float pixelWidth, f
     return textures_.insert(key, std::move(texture)).get();
 }
 
-TexturePtr SvgTextureCache::rasterise(const std::string& sprite, int width, int height) {
+TexturePtr SvgTextureCache::rasterise(SpriteId sprite, int width, int height) {
     const std::string path = SpriteLibrary::filePath(sprite);
     RWopsPtr file(SDL_RWFromFile(path.c_str(), "rb"));
     SurfacePtr surface(file ? IMG_LoadSizedSVG_RW(file.get(), width, height) : nullptr);
     TexturePtr texture(surface ? SDL_CreateTextureFromSurface(&renderer_, surface.get()) : nullptr);
     if (!texture) {
-        spdlog::error("Art of sprite '{}' ({}) couldn't be drawn: {}", sprite, path, SDL_GetError());
+        spdlog::error("Art of sprite '{}' ({}) couldn't be drawn: {}", SpriteLibrary::nameOf(sprite), path,
+                      SDL_GetError());
         return nullptr;
     }
     ++rasterisations_;

@@ -39,7 +39,7 @@ TextTextureCache::TextTextureCache(SDL_Renderer& renderer)
 TTF_Font* TextTextureCache::font(int pixelSize, bool bold) {
     const std::vector<char>& data = bold ? bold_ : regular_;
     if (data.empty()) return nullptr;
-    const std::string key = (bold ? "b" : "r") + std::to_string(pixelSize);
+    const int key = pixelSize * 2 + (bold ? 1 : 0);
     if (FontPtr* hit = fonts_.find(key)) return hit->get();
     FontPtr opened(TTF_OpenFontRW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1, pixelSize));
     if (!opened) {
@@ -49,17 +49,27 @@ TTF_Font* TextTextureCache::font(int pixelSize, bool bold) {
     return fonts_.insert(key, std::move(opened)).get();
 }
 
-const TextTexture* TextTextureCache::get(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+std::size_t TextTextureCache::KeyHash::operator()(const Key& k) const {
+    std::size_t h = std::hash<std::string>()(k.text);
+    for (int v : {k.pixelSize, k.bold ? 1 : 0, k.wrapWidth, static_cast<int>(k.align)})
+        h = h * 1000003u ^ static_cast<std::size_t>(v);
+    return h;
+}
+
+const TextTexture* TextTextureCache::get(std::string_view text, int pixelSize, bool bold, int wrapWidth,
                                          TextAlign align) {
     if (text.empty() || pixelSize <= 0) return nullptr;
-    const std::string key = std::to_string(pixelSize) + (bold ? "b" : "r") + std::to_string(wrapWidth) + "/" +
-                            std::to_string(static_cast<int>(align)) + "/" + text;
-    if (const TextTexture* hit = texts_.find(key)) return hit;
+    probe_.text.assign(text);
+    probe_.pixelSize = pixelSize;
+    probe_.bold = bold;
+    probe_.wrapWidth = wrapWidth;
+    probe_.align = align;
+    if (const TextTexture* hit = texts_.find(probe_)) return hit;
     TTF_Font* f = font(pixelSize, bold);
     if (!f) return nullptr;
-    TextTexture rendered = render(*f, text, wrapWidth, align);
+    TextTexture rendered = render(*f, probe_.text, wrapWidth, align);
     if (!rendered.texture) return nullptr;
-    return &texts_.insert(key, std::move(rendered));
+    return &texts_.insert(probe_, std::move(rendered));
 }
 
 TextTexture TextTextureCache::render(TTF_Font& font, const std::string& text, int wrapWidth, TextAlign align) {

@@ -1,7 +1,9 @@
 #pragma once
 // Text rendered by SDL_ttf with DejaVu Sans, kept as white textures that the renderer tints:
 // a fade changes only the colour, so it reuses the texture. Fonts are opened once per pixel size.
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/render/Renderer.h"
@@ -22,17 +24,30 @@ public:
 
     // Null for empty text or when no font could be read. Lines wrap at wrapWidth (0: only at
     // line breaks) and align inside the text block.
-    const TextTexture* get(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlign align);
+    const TextTexture* get(std::string_view text, int pixelSize, bool bold, int wrapWidth, TextAlign align);
 
 private:
+    struct Key {
+        std::string text;
+        int pixelSize = 0;
+        bool bold = false;
+        int wrapWidth = 0;
+        TextAlign align = TextAlign::Center;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const;
+    };
+
     TTF_Font* font(int pixelSize, bool bold);
     TextTexture render(TTF_Font& font, const std::string& text, int wrapWidth, TextAlign align);
 
     SDL_Renderer& renderer_;
     std::vector<char> regular_;  // font files, read once; the fonts read from them
     std::vector<char> bold_;
-    LruCache<FontPtr> fonts_;
-    LruCache<TextTexture> texts_;
+    LruCache<int, FontPtr> fonts_;  // by pixel size and weight
+    LruCache<Key, TextTexture, KeyHash> texts_;
+    Key probe_;  // the key looked up, kept so that its text keeps its memory between draws
 };
 
 }  // namespace engine

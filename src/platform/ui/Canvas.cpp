@@ -1,11 +1,11 @@
 #include "platform/ui/Canvas.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Runtime.h"
 #include "platform/ui/ActiveComponents.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiRenderer.h"
 
 namespace engine {
 
@@ -15,6 +15,16 @@ Vec2 screenSize() { return Runtime::current().screenSize(); }
 
 void Canvas::awake() {
     if (!getComponent<RectTransform>()) gameObject().addComponent<RectTransform>();
+}
+
+void Canvas::onEnable() {
+    ui_ = UiRenderer::current();
+    if (ui_) ui_->addCanvas(*this);
+}
+
+void Canvas::onDisable() {
+    if (ui_) ui_->removeCanvas(*this);
+    ui_ = nullptr;
 }
 
 float Canvas::scaleFactor() const {
@@ -37,13 +47,6 @@ Vec2 Canvas::screenToCanvas(Vec2 screen) const {
 Vec2 Canvas::canvasToScreen(Vec2 canvasPoint) const {
     const float f = scaleFactor();
     return {canvasPoint.x * f, screenSize().y - canvasPoint.y * f};
-}
-
-std::vector<Canvas*> Canvas::drawOrder(SceneManager& scenes) {
-    auto canvases = activeComponents<Canvas>(scenes);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    return canvases;
 }
 
 }  // namespace engine

@@ -2,7 +2,19 @@
 
 #include <algorithm>
 
+#include "platform/ui/UiRenderer.h"
+
 namespace engine {
+
+void DevPanel::onEnable() {
+    ui_ = UiRenderer::current();
+    if (ui_) ui_->addPanel(*this);
+}
+
+void DevPanel::onDisable() {
+    if (ui_) ui_->removePanel(*this);
+    ui_ = nullptr;
+}
 
 bool DevPanel::Gui::button(const std::string& label) {
     const DevPanel& p = panel_;

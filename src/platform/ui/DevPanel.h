@@ -10,8 +10,11 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/input/PointerHandlers.h"
+#include "platform/render/CreationStamp.h"
 
 namespace engine {
+
+class UiRenderer;
 
 class DevPanel : public Component, public IPointerClickHandler {
 public:
@@ -42,6 +45,10 @@ public:
     virtual void onGui(Gui& gui) = 0;
 
     void update() final;
+    // An enabled panel is drawn and hit by its engine's UI renderer.
+    void onEnable() override;
+    void onDisable() override;
+    std::uint64_t creationStamp() const { return stamp_.value(); }
     void onPointerClick(PointerEventData& data) override;
 
     // The buttons laid out in the last frame.
@@ -55,6 +62,8 @@ private:
     };
     std::vector<Item> items_;
     std::optional<Click> click_;
+    CreationStamp stamp_;
+    UiRenderer* ui_ = nullptr;  // the UI renderer it registered with
 };
 
 }  // namespace engine

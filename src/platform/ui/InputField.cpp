@@ -65,16 +65,15 @@ InputField* InputField::focused() {
     return field && field->focused_ ? field : nullptr;
 }
 
-void InputField::typeText(const std::string& utf8) {
-    if (InputField* f = focused()) f->setText(f->text_ + printable(utf8));
-}
-
-void InputField::backspace() {
-    InputField* f = focused();
-    if (!f) return;
-    std::string shorter = f->text_;
+void InputField::onTextInput(const TextEdit& edit) {
+    if (!focused_) return;
+    if (!edit.backspace) {
+        setText(text_ + printable(edit.typed));
+        return;
+    }
+    std::string shorter = text_;
     removeLastCodePoint(shorter);
-    f->setText(std::move(shorter));
+    setText(std::move(shorter));
 }
 
 void InputField::onSelect() { focused_ = interactable && CanvasGroup::allowsInteraction(gameObject()); }

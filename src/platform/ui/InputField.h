@@ -1,7 +1,7 @@
 #pragma once
 // A one-line text entry. A press on it focuses it (it becomes the event system's selected
-// object); text arrives through the static typeText()/backspace(), which the backend feeds
-// from the keyboard to the focused field. Return, a press elsewhere or deactivation ends the
+// object); typed text arrives as text input events, which the event system sends to the
+// selected object. Return, a press elsewhere or deactivation ends the
 // edit (onEndEdit). The label shows the text; the placeholder shows while the text is empty.
 #include <string>
 
@@ -11,7 +11,7 @@
 
 namespace engine {
 
-class InputField : public Component, public ISelectHandler, public IDeselectHandler {
+class InputField : public Component, public ISelectHandler, public IDeselectHandler, public ITextInputHandler {
 public:
     Ref<Text> textComponent;
     Ref<Text> placeholder;
@@ -30,9 +30,9 @@ public:
 
     // The field that keyboard input goes to, or null.
     static InputField* focused();
-    static void typeText(const std::string& utf8);
-    static void backspace();
 
+    bool wantsText() const override { return focused_; }
+    void onTextInput(const TextEdit& edit) override;
     void onSelect() override;
     void onDeselect() override;
     void start() override;

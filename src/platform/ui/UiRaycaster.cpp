@@ -1,11 +1,11 @@
 #include "platform/ui/UiRaycaster.h"
 
-#include "platform/ui/ActiveComponents.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/DevPanel.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiRenderer.h"
 
 namespace engine {
 
@@ -27,10 +27,10 @@ bool containsPoint(const GameObject& node, Vec2 screen) {
 }  // namespace
 
 GameObject* UiRaycaster::raycast(SceneManager& scenes, Vec2 screen) {
-    const auto panels = activeComponents<DevPanel>(scenes);
+    const auto& panels = ui_.panelsInDrawOrder(scenes);
     for (auto it = panels.rbegin(); it != panels.rend(); ++it)
         if ((*it)->hitTest(screen)) return &(*it)->gameObject();
-    const auto canvases = Canvas::drawOrder(scenes);
+    const auto& canvases = ui_.canvasesInDrawOrder(scenes);
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
         if (GameObject* hit = hitInTree((*it)->gameObject(), screen, true)) return hit;
     return nullptr;

@@ -3,20 +3,23 @@
 // highest sorting order, within a canvas in reverse draw order (last sibling on top). A hit is
 // a raycast-target Graphic containing the point, or a blocking CanvasGroup's own rectangle; a
 // group that does not block makes its subtree transparent.
-#include "platform/core/Math.h"
+#include "platform/input/Raycaster.h"
 
 namespace engine {
 
-class GameObject;
-class SceneManager;
+class UiRenderer;
 
-class UiRaycaster {
+class UiRaycaster : public Raycaster {
 public:
-    static GameObject* raycast(SceneManager& scenes, Vec2 screen);
+    // Hits what the UI renderer draws, topmost first.
+    explicit UiRaycaster(UiRenderer& ui) : ui_(ui) {}
+    GameObject* raycast(SceneManager& scenes, Vec2 screen) override;
 
 private:
     static GameObject* hitInTree(GameObject& node, Vec2 screen, bool parentBlocks);
     static bool hitsSelf(GameObject& node, Vec2 screen, bool isBlockingGroup);
+
+    UiRenderer& ui_;
 };
 
 }  // namespace engine

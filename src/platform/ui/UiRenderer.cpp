@@ -1,7 +1,11 @@
 #include "platform/ui/UiRenderer.h"
 
+#include <algorithm>
+
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneManager.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
-#include "platform/ui/ActiveComponents.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/DevPanel.h"
 #include "platform/ui/Image.h"
@@ -29,7 +33,7 @@ Rect fitAspect(Rect r, Vec2 spriteSize) {
 
 void drawImage(const Image& image, const RectTransform& rt, Renderer& renderer) {
     SpriteDraw d;
-    d.sprite = image.sprite.name;
+    d.sprite = SpriteLibrary::drawnId(image.sprite);
     d.dst = image.preserveAspect ? fitAspect(rt.screenRect(), image.sprite.size) : rt.screenRect();
     d.tint = image.effectiveColor();
     d.fill = image.fillMethod;
@@ -78,11 +82,53 @@ void drawPanel(const DevPanel& panel, Renderer& renderer) {
     }
 }
 
+// Creation order with the persistent scene's elements first, as the scenes list them.
+template <class T>
+bool createdBefore(const T* a, const T* b, const Scene& persistent) {
+    const bool aFirst = &a->gameObject().scene() == &persistent, bFirst = &b->gameObject().scene() == &persistent;
+    if (aFirst != bFirst) return aFirst;
+    return a->creationStamp() < b->creationStamp();
+}
+
+template <class T>
+void addOnce(std::vector<T*>& list, T& item) {
+    if (std::find(list.begin(), list.end(), &item) == list.end()) list.push_back(&item);
+}
+
 }  // namespace
 
-void drawCanvases(SceneManager& scenes, Renderer& renderer) {
-    for (const Canvas* canvas : Canvas::drawOrder(scenes)) drawNode(canvas->gameObject(), canvas->scaleFactor(), renderer);
-    for (const DevPanel* panel : activeComponents<DevPanel>(scenes)) drawPanel(*panel, renderer);
+UiRenderer* UiRenderer::current() {
+    RenderSystem* render = Runtime::exists() ? Runtime::current().service<RenderSystem>() : nullptr;
+    return render ? render->findPass<UiRenderer>() : nullptr;
+}
+
+void UiRenderer::addCanvas(Canvas& canvas) { addOnce(canvases_, canvas); }
+void UiRenderer::removeCanvas(Canvas& canvas) { std::erase(canvases_, &canvas); }
+void UiRenderer::addPanel(DevPanel& panel) { addOnce(panels_, panel); }
+void UiRenderer::removePanel(DevPanel& panel) { std::erase(panels_, &panel); }
+
+const std::vector<Canvas*>& UiRenderer::canvasesInDrawOrder(SceneManager& scenes) {
+    const Scene& persistent = scenes.persistentScene();
+    canvasOrder_.assign(canvases_.begin(), canvases_.end());
+    std::sort(canvasOrder_.begin(), canvasOrder_.end(), [&persistent](const Canvas* a, const Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return createdBefore(a, b, persistent);
+    });
+    return canvasOrder_;
+}
+
+const std::vector<DevPanel*>& UiRenderer::panelsInDrawOrder(SceneManager& scenes) {
+    const Scene& persistent = scenes.persistentScene();
+    panelOrder_.assign(panels_.begin(), panels_.end());
+    std::sort(panelOrder_.begin(), panelOrder_.end(),
+              [&persistent](const DevPanel* a, const DevPanel* b) { return createdBefore(a, b, persistent); });
+    return panelOrder_;
+}
+
+void UiRenderer::draw(SceneManager& scenes, Renderer& renderer) {
+    for (const Canvas* canvas : canvasesInDrawOrder(scenes))
+        drawNode(canvas->gameObject(), canvas->scaleFactor(), renderer);
+    for (const DevPanel* panel : panelsInDrawOrder(scenes)) drawPanel(*panel, renderer);
 }
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-// A keyboard edit meant for the focused text field.
+// A keyboard edit for the selected text field: typed text, or a backspace.
 #include <string>
 
 namespace engine {
