@@ -41,7 +41,7 @@ void MissileController::fixedUpdate() {
 }
 
 void MissileController::onTriggerEnter2D(engine::Collider2D& other) {
-    engine::GameObject* aimed = sharedData::cardTile.get();
+    engine::GameObject* aimed = sharedData::cardTile->get();
     if (!tile || !aimed || other.name() != aimed->name()) return;
     strike(*aimed);
 }

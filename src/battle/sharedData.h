@@ -1,6 +1,7 @@
 #pragma once
 // Per-scene link from cells and units to the scene's battle manager.
 #include "platform/core/Component.h"
+#include "platform/core/EngineLocal.h"
 #include "platform/core/InstanceSlot.h"
 
 class GamePlateauManager;
@@ -9,7 +10,7 @@ class sharedData : public engine::Component {
 public:
     static inline engine::InstanceSlot<sharedData> Instance;
     // The cell that a card's flying object aims at.
-    static inline engine::Ref<engine::GameObject> cardTile;
+    static inline engine::EngineLocal<engine::Ref<engine::GameObject>> cardTile;
 
     engine::Ref<GamePlateauManager> gameManager;
 

@@ -36,6 +36,7 @@ void Runtime::shutDown() {
     scheduler_ = Scheduler();
     pendingAwake_.clear();
     pendingStart_.clear();
+    locals_.clear();
 }
 
 void Runtime::queueAwake(Component& c) { pendingAwake_.emplace_back(&c); }

@@ -98,6 +98,14 @@ public:
         return slot(instances_, detail::typeSlot<T>());
     }
 
+    // The value of an EngineLocal in this runtime, made at first use.
+    template <class T>
+    T& local(std::size_t slot) {
+        auto& held = Runtime::slot(locals_, slot);
+        if (!held) held = std::make_shared<T>();
+        return *static_cast<T*>(held.get());
+    }
+
     // A service another module provides to this runtime (the event system, the audio device...);
     // null when none is provided.
     template <class T>
@@ -135,6 +143,7 @@ private:
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Object>> instances_;
     std::vector<void*> services_;
+    std::vector<std::shared_ptr<void>> locals_;
 };
 
 }  // namespace engine

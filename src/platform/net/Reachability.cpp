@@ -7,14 +7,14 @@
 
 #include <string>
 
+#include "platform/core/EngineLocal.h"
+
 namespace engine {
 
 namespace {
 
-std::optional<NetworkReachability>& reachabilityOverride() {
-    static std::optional<NetworkReachability> value;
-    return value;
-}
+// Each engine pins its own answer.
+EngineLocal<std::optional<NetworkReachability>> reachabilityOverride;
 
 bool isCarrierInterface(const std::string& name) {
     for (const char* prefix : {"wwan", "rmnet", "ppp", "wwp"})
@@ -34,7 +34,7 @@ bool isUsableAddress(const sockaddr* address) {
 }  // namespace
 
 NetworkReachability currentReachability() {
-    if (reachabilityOverride()) return *reachabilityOverride();
+    if (Runtime::exists() && reachabilityOverride->has_value()) return **reachabilityOverride;
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
     NetworkReachability best = NetworkReachability::NotReachable;
@@ -52,6 +52,6 @@ NetworkReachability currentReachability() {
     return best;
 }
 
-void setReachabilityOverride(std::optional<NetworkReachability> value) { reachabilityOverride() = value; }
+void setReachabilityOverride(std::optional<NetworkReachability> value) { reachabilityOverride = value; }
 
 }  // namespace engine

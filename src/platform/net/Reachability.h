@@ -10,7 +10,7 @@ enum class NetworkReachability { NotReachable = 0, ViaCarrierDataNetwork = 1, Vi
 // carrier data when both exist.
 NetworkReachability currentReachability();
 
-// Pins the answer for tests; nullopt returns to the interfaces.
+// Pins the current engine's answer for tests; nullopt returns to the interfaces.
 void setReachabilityOverride(std::optional<NetworkReachability> value);
 
 }  // namespace engine
