@@ -37,7 +37,8 @@ void RecordingAudioDevice::stopAll() {
 }
 
 int RecordingAudioDevice::playsOf(const std::string& clipName) const {
-    return static_cast<int>(std::count_if(plays_.begin(), plays_.end(), [&](const Play& p) { return p.clip == clipName; }));
+    const auto named = [&clipName](const Play& p) { return p.clip == clipName; };
+    return static_cast<int>(std::count_if(plays_.begin(), plays_.end(), named));
 }
 
 }  // namespace engine
