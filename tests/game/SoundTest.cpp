@@ -149,6 +149,7 @@ TEST_F(SoundTest, HeadlessRunRecordsWhatIsPlayedAndWhatStillSounds) {
     ASSERT_EQ(recorded.playCount(), 2);
     const int shot = recorded.playCount();  // the voice id of the last play
     EXPECT_EQ(recorded.plays().back().clip, "expfire");
+    EXPECT_EQ(recorded.playsOf("expfire"), 1);
     EXPECT_FALSE(recorded.plays().back().loop);
     EXPECT_FLOAT_EQ(recorded.plays().back().volume, soundManager::kEffectVolume);
     EXPECT_TRUE(recorded.isPlaying(shot));
