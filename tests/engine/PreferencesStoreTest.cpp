@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
+#include <sqlite3.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -216,6 +217,7 @@ TEST_F(PreferencesStoreTest, CrashInTheMiddleOfASaveLeavesThePreviousSave) {
 }
 
 TEST_F(PreferencesStoreTest, UnopenablePathPlaysOnInMemory) {
+    std::error_code ec;
     writeFile(dir_ / "plainFile", "not a folder");
     fs::create_directories(dir_ / "aFolder");
     const struct {
@@ -224,8 +226,10 @@ TEST_F(PreferencesStoreTest, UnopenablePathPlaysOnInMemory) {
     } cases[] = {
         {"parent is a regular file", file("plainFile/prefs.sqlite")},
         {"path is a folder", file("aFolder")},
+        {"path links to a device", file("toDevice")},
         {"empty path", ""},
     };
+    fs::create_symlink("/dev/null", dir_ / "toDevice");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LogCapture log;
@@ -243,6 +247,8 @@ TEST_F(PreferencesStoreTest, UnopenablePathPlaysOnInMemory) {
     }
     EXPECT_EQ(readFile(dir_ / "plainFile"), "not a folder");
     EXPECT_TRUE(fs::is_empty(dir_ / "aFolder"));
+    EXPECT_FALSE(fs::exists(file("toDevice-journal"), ec)) << "a journal was left beside the device";
+    EXPECT_TRUE(fs::is_symlink(dir_ / "toDevice"));
     EXPECT_TRUE(damagedCopies(file("aFolder")).empty());
 }
 
@@ -360,6 +366,70 @@ TEST_F(PreferencesStoreTest, FailedSaveRollsBackEveryRowAndALaterSaveRetries) {
     EXPECT_FALSE(reader->hasKey("a"));
     EXPECT_EQ(reader->getInt("kept"), 2);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(reader->getInt("new" + std::to_string(i), -1), i);
+}
+
+// Another process holding the file: an exclusive lock, as a second game or a backup tool takes.
+class ForeignLock {
+public:
+    explicit ForeignLock(const std::string& path) {
+        EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db_);
+    }
+    ~ForeignLock() { release(); }
+    void release() {
+        if (!db_) return;
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+TEST_F(PreferencesStoreTest, LockedFileIsWrittenOnceTheLockIsGone) {
+    const std::string path = file();
+    {
+        auto store = PreferencesStore::open(path);
+        store->setInt("tune", 10);
+        store->setInt("vctr", 3);
+        store->setInt("dfts", 1);
+    }
+    LogCapture log;
+    ForeignLock lockedAtStart(path);
+    auto store = PreferencesStore::open(path);
+    EXPECT_FALSE(store->persistent());
+    EXPECT_EQ(log.count("Preferences store " + path + " is locked by another process"), 1);
+    EXPECT_EQ(log.count("cannot be opened"), 0);
+    store->setInt("vctr", 4);
+    store->deleteKey("dfts");
+    store->setString("kWUserNkName", "Ann");
+    EXPECT_FALSE(store->save());
+    EXPECT_FALSE(store->save());
+
+    lockedAtStart.release();
+    EXPECT_TRUE(store->save());
+    EXPECT_TRUE(store->persistent());
+    EXPECT_EQ(store->getInt("tune"), 10) << "the file's rows are read in once it opens";
+    EXPECT_EQ(store->getInt("vctr"), 4) << "what the run changed wins over the file";
+    EXPECT_FALSE(store->hasKey("dfts"));
+
+    // A lock taken in the middle of the run: the save fails at once and the last save lands it.
+    ForeignLock lockedMidRun(path);
+    store->setInt("xprc", 20);
+    EXPECT_FALSE(store->save());
+    EXPECT_EQ(store->getInt("xprc"), 20);
+    lockedMidRun.release();
+    store.reset();
+
+    auto reopened = PreferencesStore::open(path);
+    EXPECT_EQ(reopened->getInt("tune"), 10);
+    EXPECT_EQ(reopened->getInt("vctr"), 4);
+    EXPECT_FALSE(reopened->hasKey("dfts"));
+    EXPECT_EQ(reopened->getString("kWUserNkName"), "Ann");
+    EXPECT_EQ(reopened->getInt("xprc"), 20);
+    EXPECT_TRUE(damagedCopies(path).empty()) << "a locked file was taken for damaged";
+    EXPECT_EQ(log.count("cannot be opened"), 0);
 }
 
 TEST_F(PreferencesStoreTest, FileReplacedByAFolderKeepsValuesInMemoryUntilItCanWrite) {

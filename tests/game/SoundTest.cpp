@@ -138,6 +138,31 @@ TEST_F(SoundTest, EffectsPlayOnlyWhileTheEffectsSettingIsExactlyOne) {
     sm.playFXSound(soundManager::Sound{});  // an effect the scene gave no clip stays silent
 }
 
+TEST_F(SoundTest, HeadlessRunRecordsWhatIsPlayedAndWhatStillSounds) {
+    setSettings(1, 1, "on");
+    h.loadScene("SoundA");
+    const auto& recorded = h.backend().silentAudio();
+    ASSERT_EQ(recorded.playCount(), 1);
+    EXPECT_EQ(recorded.plays()[0].clip, "music_battle");
+    EXPECT_TRUE(recorded.plays()[0].loop);
+    EXPECT_TRUE(musicSource().isPlaying());
+
+    soundManager::Instance->playFXSound(soundManager::Instance->expfire);
+    ASSERT_EQ(recorded.playCount(), 2);
+    const int shot = recorded.playCount();  // the voice id of the last play
+    EXPECT_EQ(recorded.plays().back().clip, "expfire");
+    EXPECT_EQ(recorded.playsOf("expfire"), 1);
+    EXPECT_FALSE(recorded.plays().back().loop);
+    EXPECT_FLOAT_EQ(recorded.plays().back().volume, soundManager::kEffectVolume);
+    EXPECT_TRUE(recorded.isPlaying(shot));
+
+    h.seconds(SoundLibrary::get("expfire").lengthSeconds() + 0.1);
+    EXPECT_FALSE(recorded.isPlaying(shot)) << "a one-shot ends with its clip";
+    EXPECT_TRUE(musicSource().isPlaying()) << "a loop plays until stopped";
+    musicSource().stop();
+    EXPECT_FALSE(musicSource().isPlaying());
+}
+
 TEST_F(SoundTest, QuickMuteFromHomeFlipsBothAndWritesTheStoreAtOnce) {
     setSettings(1, 1, "on");
     h.prefs().save();

@@ -1,5 +1,6 @@
 #pragma once
-// Where audio sources play their clips: SDL_mixer in the app, silent in headless runs.
+// Where audio sources play their clips: SDL_mixer in the app, a silent recorder in headless
+// runs (RecordingAudioDevice).
 namespace engine {
 
 struct AudioClip;
@@ -13,20 +14,6 @@ public:
     virtual bool isPlaying(int voice) const = 0;
     virtual void setVolume(int voice, float volume) = 0;
     virtual void stopAll() = 0;
-};
-
-// Plays nothing, but remembers what was asked so tests can read it.
-class SilentAudioDevice : public AudioDevice {
-public:
-    int play(const AudioClip&, float, bool) override { return ++plays_; }
-    void stop(int) override {}
-    bool isPlaying(int) const override { return false; }
-    void setVolume(int, float) override {}
-    void stopAll() override {}
-    int playCount() const { return plays_; }
-
-private:
-    int plays_ = 0;
 };
 
 }  // namespace engine

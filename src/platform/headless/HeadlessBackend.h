@@ -1,8 +1,8 @@
 #pragma once
 // Draws nothing, plays nothing, reads no device: tests, bots and servers. Its clock is
-// simulated and moves only when told to.
-#include "platform/audio/AudioDevice.h"
+// simulated and moves only when told to; its audio device records what is played.
 #include "platform/backend/Backend.h"
+#include "platform/headless/RecordingAudioDevice.h"
 
 namespace engine {
 
@@ -12,7 +12,7 @@ public:
     void pollEvents(std::vector<PointerInput>&, std::vector<KeyInput>&, std::vector<TextEdit>&, bool&) override {}
     Renderer* renderer() override { return nullptr; }
     AudioDevice& audio() override { return audio_; }
-    SilentAudioDevice& silentAudio() { return audio_; }
+    RecordingAudioDevice& silentAudio() { return audio_; }
     Vec2 screenSize() const override { return screen_; }
     void setScreenSize(Vec2 s) { screen_ = s; }
     double clockSeconds() override { return clock_; }
@@ -20,8 +20,8 @@ public:
 
 private:
     Vec2 screen_;
-    SilentAudioDevice audio_;
     double clock_ = 0;
+    RecordingAudioDevice audio_{clock_};
 };
 
 }  // namespace engine

@@ -23,10 +23,11 @@ constexpr int kKindString = 2;
 
 std::string errorOf(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
 
-bool isDamage(int rc) {
-    const int primary = rc & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
+// A save waits this long for another connection's lock before it gives up until the next save:
+// long enough to ride over a reader, short enough not to stall a frame.
+constexpr int kSaveBusyMs = 10;
+// The last save of a run draws no frame, so it may wait for a lock much longer.
+constexpr int kFinalSaveBusyMs = 2000;
 
 std::string columnText(sqlite3_stmt* st, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
@@ -46,14 +47,33 @@ std::string absoluteEnv(const char* name) {
 }  // namespace
 
 PreferencesStore::PreferencesStore(std::string path, bool backedByFile)
-    : path_(std::move(path)), backedByFile_(backedByFile) {}
+    : path_(std::move(path)), backedByFile_(backedByFile), busyTimeoutMs_(kSaveBusyMs) {}
+
+PreferencesStore::OpenResult PreferencesStore::failureOf(int rc) {
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) return OpenResult::Damaged;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return OpenResult::Busy;
+    return OpenResult::Failed;
+}
 
 std::unique_ptr<PreferencesStore> PreferencesStore::open(const std::string& path) {
     std::unique_ptr<PreferencesStore> store(new PreferencesStore(path, true));
     std::string reason;
-    if (!store->attach(true, reason)) {
+    switch (store->attach(true, reason)) {
+    case OpenResult::Ok:
+        store->loaded_ = true;
+        break;
+    case OpenResult::Busy:
+        // A lock passes: every later save tries the file again, and its rows are read in then.
+        store->writeFailing_ = true;
+        spdlog::warn("Preferences store {} is locked by another process ({}); progress is kept in memory and "
+                     "saved once it is free",
+                     path, reason);
+        break;
+    default:
         spdlog::warn("Preferences store {} cannot be opened: {}; playing on without saving", path, reason);
         store->openFailed_ = true;
+        break;
     }
     return store;
 }
@@ -71,24 +91,32 @@ std::string PreferencesStore::defaultPath(const std::string& appName) {
 }
 
 PreferencesStore::~PreferencesStore() {
+    busyTimeoutMs_ = kFinalSaveBusyMs;
+    if (db_) sqlite3_busy_timeout(db_, busyTimeoutMs_);
     save();
     closeFile();
 }
 
 // Opens the file at path_, moving a damaged one aside once; on success db_ is ready to write.
-bool PreferencesStore::attach(bool loadRows, std::string& reason) {
+PreferencesStore::OpenResult PreferencesStore::attach(bool loadRows, std::string& reason) {
     // SQLite reads these two names as a temporary and an in-memory database: nothing would last.
     if (path_.empty() || path_ == ":memory:") {
         reason = "it names no file";
-        return false;
+        return OpenResult::Failed;
     }
     std::error_code ec;
+    // A device or a pipe (often through a symlink) would take writes into nowhere, and SQLite
+    // would leave its journal beside the link.
+    if (const fs::file_status status = fs::status(path_, ec); fs::exists(status) && !fs::is_regular_file(status)) {
+        reason = "it is not a regular file";
+        return OpenResult::Failed;
+    }
     const fs::path parent = fs::path(path_).parent_path();
     if (!parent.empty() && !fs::is_directory(parent, ec)) {
         fs::create_directories(parent, ec);
         if (ec) {
             reason = "cannot create folder " + parent.string() + ": " + ec.message();
-            return false;
+            return OpenResult::Failed;
         }
     }
     OpenResult result = openFile(loadRows, reason);
@@ -97,13 +125,13 @@ bool PreferencesStore::attach(bool loadRows, std::string& reason) {
         std::string moveReason;
         if (!moveAside(aside, moveReason)) {
             reason = "it is damaged (" + reason + ") and cannot be moved aside: " + moveReason;
-            return false;
+            return OpenResult::Failed;
         }
         spdlog::warn("Preferences store {} is damaged ({}); kept it as {} and starting a fresh store", path_,
                      reason, aside);
         result = openFile(loadRows, reason);
     }
-    return result == OpenResult::Ok;
+    return result == OpenResult::Damaged ? OpenResult::Failed : result;
 }
 
 PreferencesStore::OpenResult PreferencesStore::openFile(bool loadAll, std::string& reason) {
@@ -114,7 +142,7 @@ PreferencesStore::OpenResult PreferencesStore::openFile(bool loadAll, std::strin
         return OpenResult::Failed;
     }
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 2000);
+    sqlite3_busy_timeout(db_, busyTimeoutMs_);
 
     // quick_check is the first read: a file that is not SQLite fails here.
     sqlite3_stmt* check = nullptr;
@@ -132,7 +160,7 @@ PreferencesStore::OpenResult PreferencesStore::openFile(bool loadAll, std::strin
     sqlite3_finalize(check);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
         closeFile();
-        return isDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
+        return failureOf(rc);
     }
 
     // The default rollback journal keeps the store to one file at rest; FULL syncs every commit.
@@ -146,7 +174,7 @@ PreferencesStore::OpenResult PreferencesStore::openFile(bool loadAll, std::strin
         reason = message ? message : errorOf(db_);
         sqlite3_free(message);
         closeFile();
-        return isDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
+        return failureOf(rc);
     }
 
     OpenResult result = checkSchema(reason);
@@ -183,7 +211,7 @@ PreferencesStore::OpenResult PreferencesStore::checkSchema(std::string& reason) 
     sqlite3_finalize(info);
     if (rc != SQLITE_DONE) {
         reason = errorOf(db_);
-        return isDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
+        return failureOf(rc);
     }
     if (found != 5 || !keyIsPrimary || primaryColumns != 1) {
         reason = "its prefs table has another layout";
@@ -226,7 +254,13 @@ PreferencesStore::OpenResult PreferencesStore::loadRows(std::string& reason) {
     sqlite3_finalize(select);
     if (rc != SQLITE_DONE) {
         reason = errorOf(db_);
-        return isDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
+        return failureOf(rc);
+    }
+    // Rows read late (the file was locked at start) yield to what the run has changed since.
+    if (clearAll_) loaded.clear();
+    for (const std::string& key : dirty_) {
+        if (const auto it = values_.find(key); it != values_.end()) loaded[key] = it->second;
+        else loaded.erase(key);
     }
     values_.swap(loaded);
     return OpenResult::Ok;
@@ -260,25 +294,7 @@ bool PreferencesStore::save() {
     if (!backedByFile_) return true;
     if (openFailed_) return false;
 
-    // Writing to a removed or replaced file would silently lose the save: open the path again.
-    if (db_ && fileHasMoved()) {
-        closeFile();
-        std::string reason;
-        if (!attach(false, reason)) {
-            reportWriteFailure("the file was removed or replaced and " + reason);
-            return false;
-        }
-        spdlog::info("Preferences store {} was removed or replaced; writing it anew", path_);
-        rewriteAll_ = true;
-    } else if (!db_) {
-        std::string reason;
-        if (!attach(false, reason)) {
-            reportWriteFailure(reason);
-            return false;
-        }
-        rewriteAll_ = true;
-    }
-
+    if (!ensureAttached()) return false;
     if (dirty_.empty() && !clearAll_ && !rewriteAll_) return true;
     std::string reason;
     if (!writePending(reason)) {
@@ -292,6 +308,24 @@ bool PreferencesStore::save() {
         writeFailing_ = false;
         spdlog::info("Preferences store {} is written again", path_);
     }
+    return true;
+}
+
+// Opens the path again when the file is not open (locked at start, or unwritable at the last
+// save) or has moved: writing to a removed or replaced file would silently lose the save.
+bool PreferencesStore::ensureAttached() {
+    if (db_ && !fileHasMoved()) return true;
+    const bool moved = db_ != nullptr;
+    closeFile();
+    std::string reason;
+    if (attach(!loaded_, reason) != OpenResult::Ok) {
+        reportWriteFailure(moved ? "the file was removed or replaced and " + reason : reason);
+        return false;
+    }
+    if (moved) spdlog::info("Preferences store {} was removed or replaced; writing it anew", path_);
+    // A file read just now keeps its rows; one opened anew receives every value held in memory.
+    rewriteAll_ = loaded_;
+    loaded_ = true;
     return true;
 }
 
@@ -395,7 +429,8 @@ void PreferencesStore::setString(const std::string& key, std::string value) { se
 bool PreferencesStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
 
 void PreferencesStore::deleteKey(const std::string& key) {
-    if (values_.erase(key) != 0) dirty_.insert(key);
+    // Before the file's rows are read (it was locked), the key may be there: the delete must reach it.
+    if (values_.erase(key) != 0 || !loaded_) dirty_.insert(key);
 }
 
 void PreferencesStore::deleteAll() {

@@ -17,15 +17,17 @@ namespace engine {
 
 class PreferencesStore {
 public:
-    // Never null. A file that cannot be opened gives a store in memory only; a damaged file is
-    // kept aside as "<path>.damaged-<unix time>" and a fresh store is made at the path.
+    // Never null. A file that cannot be opened (or is not a regular file) gives a store in memory
+    // only; a damaged file is kept aside as "<path>.damaged-<unix time>" and a fresh store is made
+    // at the path. A file locked by another process is read and written at the first save after
+    // the lock is gone; until then the store plays from memory.
     static std::unique_ptr<PreferencesStore> open(const std::string& path);
     static std::unique_ptr<PreferencesStore> inMemory();
     // $XDG_DATA_HOME/<app>/prefs.sqlite, else $HOME/.local/share/<app>/prefs.sqlite,
     // else ./<app>-prefs.sqlite.
     static std::string defaultPath(const std::string& appName);
 
-    ~PreferencesStore();  // saves what is pending
+    ~PreferencesStore();  // saves what is pending, waiting up to 2 s for another process's lock
     PreferencesStore(const PreferencesStore&) = delete;
     PreferencesStore& operator=(const PreferencesStore&) = delete;
 
@@ -41,7 +43,8 @@ public:
     void deleteAll();
 
     // Writes every pending change in one transaction. False when changes stay in memory only:
-    // the file cannot be written (the next save retries) or was never opened.
+    // the file cannot be written or is locked (the next save retries; a lock is waited for only
+    // briefly, so a save never stalls a frame) or could never be opened.
     bool save();
 
     // False for a store in memory only, and while its file cannot be written.
@@ -54,11 +57,13 @@ public:
 
 private:
     using Value = std::variant<int, float, std::string>;
-    enum class OpenResult { Ok, Damaged, Failed };
+    enum class OpenResult { Ok, Damaged, Busy, Failed };
 
     PreferencesStore(std::string path, bool backedByFile);
 
-    bool attach(bool loadRows, std::string& reason);
+    static OpenResult failureOf(int sqliteResult);
+    OpenResult attach(bool loadRows, std::string& reason);
+    bool ensureAttached();
     OpenResult openFile(bool loadRows, std::string& reason);
     OpenResult checkSchema(std::string& reason);
     OpenResult loadRows(std::string& reason);
@@ -71,8 +76,10 @@ private:
 
     std::string path_;
     bool backedByFile_;       // false for inMemory()
-    bool openFailed_ = false;  // the file was never opened: memory only for the run
+    bool openFailed_ = false;  // the file cannot be opened: memory only for the run
+    bool loaded_ = false;      // the file's rows have been read into memory
     bool writeFailing_ = false;
+    int busyTimeoutMs_;        // how long SQLite waits for another connection's lock
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* erase_ = nullptr;

@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
 #include <spdlog/spdlog.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "platform/audio/AudioClip.h"
 
@@ -18,17 +23,37 @@ constexpr int kChannels = 2;
 constexpr int kMixerChannels = 32;
 
 int mixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+// With no sound card, ALSA and the sound-server clients SDL tries print lines of their own errors
+// to stderr; the probe runs with stderr on /dev/null so that our one line says it instead.
+template <class Probe>
+bool withStderrSilenced(Probe probe) {
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+    const bool result = probe();
+    std::fflush(stderr);
+    if (saved >= 0) {
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+    return result;
+}
 }  // namespace
 
 SdlAudioDevice::SdlAudioDevice() {
-    if (!open()) {
-        spdlog::warn("No audio device ({}); sound plays through SDL's dummy driver", Mix_GetError());
+    if (!withStderrSilenced([this] { return open(); })) {
+        const std::string reason = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         if (!open()) {
-            spdlog::warn("Even the dummy audio driver failed ({}); the game runs without sound", Mix_GetError());
+            spdlog::warn("No sound device ({}) and the dummy driver failed ({}): the game runs without sound", reason,
+                         Mix_GetError());
             return;
         }
+        spdlog::warn("No sound device: playing silently ({})", reason);
     }
     opened_ = true;
     Mix_QuerySpec(&rate_, &format_, &channels_);

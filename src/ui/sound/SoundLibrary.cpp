@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -858,24 +859,41 @@ engine::AudioClip SoundLibrary::synthesize(const std::string& name) {
     return sy::toClip(name, std::get<1>(*entry)(), std::get<2>(*entry));
 }
 
+namespace {
+
+// One slot a clip name, made once. Each name has its own once-flag, so a thread synthesising one
+// clip never holds up another thread that wants a different one.
+struct CachedClip {
+    std::once_flag made;
+    engine::AudioClip clip;
+};
+
+constexpr std::size_t kClipCount = std::size(kClips);
+
+// Clips first in catalogue order, then the aliases.
+CachedClip& slotOf(const std::string& name) {
+    static CachedClip slots[kClipCount + std::size(kAliases)];
+    for (std::size_t i = 0; i < kClipCount; ++i)
+        if (name == std::get<0>(kClips[i])) return slots[i];
+    std::size_t i = 0;
+    while (name != kAliases[i].first) ++i;
+    return slots[kClipCount + i];
+}
+
+}  // namespace
+
 const engine::AudioClip& SoundLibrary::get(const std::string& name) {
     static const engine::AudioClip empty;
-    static std::mutex mutex;
-    static std::map<std::string, engine::AudioClip> cache;  // node-based: references stay valid
-
     const auto* entry = findEntry(name);
     if (!entry) return empty;
-    std::lock_guard<std::mutex> lock(mutex);
-    if (auto it = cache.find(name); it != cache.end()) return it->second;
-
-    // An alias copies its original's samples rather than synthesising them again.
-    const std::string original = std::get<0>(*entry);
-    auto base = cache.find(original);
-    if (base == cache.end()) base = cache.emplace(original, synthesize(original)).first;
-    if (original == name) return base->second;
-    engine::AudioClip copy = base->second;
-    copy.name = name;
-    return cache.emplace(name, std::move(copy)).first->second;
+    CachedClip& slot = slotOf(name);
+    std::call_once(slot.made, [&] {
+        // An alias copies its original's samples rather than synthesising them again.
+        const std::string original = std::get<0>(*entry);
+        slot.clip = original == name ? synthesize(name) : get(original);
+        slot.clip.name = name;
+    });
+    return slot.clip;
 }
 
 std::vector<std::string> SoundLibrary::names() {

@@ -13,7 +13,8 @@ public:
     static constexpr int kEffectRate = 44100;
     static constexpr int kMusicRate = 22050;
 
-    // Synthesised once and cached; the reference stays valid for the whole run. Thread-safe.
+    // Synthesised once and cached; the reference stays valid for the whole run. Thread-safe: each
+    // clip is made once, and a thread waits only for the clip it asked for.
     // An unknown name gives an empty clip whose name is "" (the caller decides whether to log).
     static const engine::AudioClip& get(const std::string& name);
 
