@@ -41,7 +41,7 @@ void ShowcaseScene::addBoard() {
     auto& board = createGameObject("Board");
     for (int row = 0; row < kBoardSide; ++row) {
         for (int col = 0; col < kBoardSide; ++col) {
-            const float y = (kBoardSide - 1 - row - col) * 0.5f;
+            const float y = static_cast<float>(kBoardSide - 1 - row - col) * 0.5f;
             const Vec3 at{static_cast<float>(col - row), y, y};
             kit::sprite("R" + std::to_string(row + 1) + "C" + std::to_string(col + 1),
                         (row + col) % 2 ? "cell_b" : "cell_a", at, 0, &board);

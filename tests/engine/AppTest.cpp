@@ -106,9 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommandLine{"--seed -1", "--seed: expected a whole number from 0 to 4294967295, got '-1'"},
         BadCommandLine{"--seed 4294967296", "got '4294967296'"},
         BadCommandLine{"--no-such-option", "--no-such-option"}),
-    [](const auto& info) {
+    [](const auto& test) {
         std::string name;  // "--after nan" is after_nan
-        for (const char ch : std::string(info.param.arguments)) {
+        for (const char ch : std::string(test.param.arguments)) {
             if (std::isalnum(static_cast<unsigned char>(ch)))
                 name += ch;
             else if (!name.empty() && name.back() != '_')

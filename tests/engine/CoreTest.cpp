@@ -263,7 +263,7 @@ TEST(RandomTest, SeededDrawsRepeatAndRespectBounds) {
     std::vector<int> first;
     for (int i = 0; i < 50; ++i) first.push_back(engine::Random::range(0, 9));
     engine::Random::seed(42);
-    for (int i = 0; i < 50; ++i) EXPECT_EQ(engine::Random::range(0, 9), first[i]);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(engine::Random::range(0, 9), first[static_cast<std::size_t>(i)]);
     bool sawTop = false;
     for (int i = 0; i < 2000; ++i) {
         const int v = engine::Random::range(1, 4);

@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, InputGroupTest,
                                            GroupCase{"OverlayPasses", false, false, 1},
                                            GroupCase{"ParentBlocks", true, true, 1},
                                            GroupCase{"ParentTransparent", true, false, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // A camera at the origin: 108 screen pixels per world unit on the 1920x1080 screen.
 GameObject& makeCamera() {
@@ -256,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ColliderOrderTest,
                          ::testing::Values(OverlapCase{"HigherSortingOrder", 2, 0, 1, -1, "A"},
                                            OverlapCase{"NearerWhenOrderTies", 1, -1, 1, 0, "A"},
                                            OverlapCase{"LastCreatedWhenAllTie", 1, 0, 1, 0, "B"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(InputTest, WorldPositionIsTheCameraProjection) {
     makeCamera();

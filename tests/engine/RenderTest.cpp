@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"turnsAboutPivot", {0, 0}, {1, 1, 1}, 90, false, {0, 0}, {798, 378, 216, 108}, -90, false},
         PlacementCase{
             "drawSizeIgnoresScale", {0.5f, 0.5f}, {5, 5, 1}, 0, false, {3, 3}, {798, 378, 324, 324}, 0, false}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& test) { return std::string(test.param.what); });
 
 // The real SDL renderer, offscreen, on a 200 x 200 output with art from a temporary folder.
 class SdlRendererTest : public ::testing::Test {
@@ -364,7 +364,7 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{"radial90FromBottomLeft", FillMethod::Radial90, 0.5f, 0, true, {{20, 30}}, {{180, 180}}},
         // About the middle of the bottom edge, counter-clockwise from the right.
         FillCase{"radial180FromBottom", FillMethod::Radial180, 0.5f, 0, false, {{180, 150}}, {{20, 150}}}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& test) { return std::string(test.param.what); });
 
 TEST_F(SdlRendererTest, DrawsTextInsideItsBox) {
     renderer().beginFrame(kBackground);

@@ -29,7 +29,7 @@ template <typename Filter>
 float sineGain(float hz, Filter filter) {
     Buffer b = sy::tone(Wave::Sine, hz, 0.5f, kRate);
     filter(b);
-    return sy::rms(Buffer(b.begin() + b.size() / 2, b.end())) / (1.0f / std::sqrt(2.0f));
+    return sy::rms(Buffer(b.begin() + static_cast<std::ptrdiff_t>(b.size() / 2), b.end())) / (1.0f / std::sqrt(2.0f));
 }
 
 // Share of a buffer's energy above about `hz`.
@@ -75,7 +75,7 @@ TEST(Synth, OscillatorsHitTheirFrequencyAndStayInRange) {
         // Band-limiting overshoots a little at the edges, never far.
         EXPECT_GT(sy::peak(b), 0.9f);
         EXPECT_LT(sy::peak(b), 1.15f);
-        EXPECT_NEAR(std::accumulate(b.begin(), b.end(), 0.0) / b.size(), 0.0, 0.01);
+        EXPECT_NEAR(std::accumulate(b.begin(), b.end(), 0.0) / static_cast<double>(b.size()), 0.0, 0.01);
     }
 }
 
@@ -87,7 +87,7 @@ TEST(Synth, SineAndTriangleStartAtZeroAndRise) {
     }
     const Buffer sine = sy::tone(Wave::Sine, 1000.0f, 0.01f, kRate);
     for (std::size_t i = 0; i < sine.size(); ++i)
-        ASSERT_NEAR(sine[i], std::sin(6.283185307 * 1000.0 * i / kRate), 1e-5) << i;
+        ASSERT_NEAR(sine[i], std::sin(6.283185307 * 1000.0 * static_cast<double>(i) / kRate), 1e-5) << i;
 }
 
 TEST(Synth, SweepsGlideBetweenEndpoints) {
@@ -125,7 +125,7 @@ TEST(Synth, NoiseIsSeededAndColoured) {
         EXPECT_LE(sy::peak(a), 1.0f);
         EXPECT_GT(sy::peak(a), 0.5f);
         // Pink and brown wander at low frequencies, so their short-term mean strays further.
-        EXPECT_NEAR(std::accumulate(a.begin(), a.end(), 0.0) / a.size(), 0.0, gen == sy::whiteNoise ? 0.02 : 0.12);
+        EXPECT_NEAR(std::accumulate(a.begin(), a.end(), 0.0) / static_cast<double>(a.size()), 0.0, gen == sy::whiteNoise ? 0.02 : 0.12);
     }
     // Each colour puts less of its energy in the treble than the one before.
     const float white = highShare(sy::whiteNoise(1.0f, kRate, 5), 4000.0f);

@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ButtonInteractableTest,
                                            InteractableCase{"OuterGroupOff", true, false, true, false, 0},
                                            InteractableCase{"InnerIgnoresOuterOff", true, false, true, true, 1},
                                            InteractableCase{"InnerOffIgnoringParents", true, true, false, true, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(UiTest, ButtonTintsItsGraphicByState) {
     int clicks = 0;
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CanvasScaleTest,
                                            // log2 blend: width says 0.5625, height 1.778, half-way is 1
                                            ScaleCase{"PortraitBlended", {1080, 1920}, 0.5f, 1.0f},
                                            ScaleCase{"PortraitMatchWidth", {1080, 1920}, 0.0f, 0.5625f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(UiTest, RectTransformAnchorsStretchesAndScalesAroundThePivot) {
     GameObject& panel = test::makeRect(canvas, "Panel", {960, 540}, {800, 400});

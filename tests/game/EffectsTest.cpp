@@ -233,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(Shots, EffectsLandingTest,
                          ::testing::Values(LandingCase{"miss", false, false, "blast_mark", "explosion_land"},
                                            LandingCase{"hit", true, false, "blast_mark_hit", "explosion_smoke"},
                                            LandingCase{"destroying", true, true, "blast_mark_hit", "explosion_smoke"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(EffectsTest, OverlappingShakesPutTheCameraBackWhereItRests) {
     CameraShake& shake = *manager->cameraShake;

@@ -100,7 +100,7 @@ TEST(SoundLibrary, EveryClipIsAudibleUnclippedMonoAndOfSensibleLength) {
         const sy::Buffer all = toFloat(clip);
         double sum = 0.0;
         for (float s : all) sum += s;
-        EXPECT_LT(std::fabs(sum / all.size()), 0.01) << "no DC offset";
+        EXPECT_LT(std::fabs(sum / static_cast<double>(all.size())), 0.01) << "no DC offset";
     }
 }
 
@@ -185,7 +185,7 @@ TEST(SoundLibrary, ExplosionsHaveTheirOwnCharacter) {
 
     // After the blast, metal debris keeps ringing in the treble; dirt on grass stays dull.
     auto tail = [](const engine::AudioClip& c) {
-        const std::size_t from = static_cast<std::size_t>(0.3f * c.sampleRate);
+        const std::size_t from = static_cast<std::size_t>(0.3f * static_cast<float>(c.sampleRate));
         return toFloat(c, from, from + static_cast<std::size_t>(c.sampleRate));
     };
     const float unitBright = highShare(tail(unit), unit.sampleRate, 2000.0f);
@@ -195,7 +195,7 @@ TEST(SoundLibrary, ExplosionsHaveTheirOwnCharacter) {
     // The shot's attack is sharp: it reaches its peak within a few milliseconds.
     const std::vector<int16_t>& s = shot.samples;
     const auto peakAt = std::max_element(s.begin(), s.end(), [](int16_t a, int16_t b) { return std::abs(a) < std::abs(b); });
-    EXPECT_LT(static_cast<float>(peakAt - s.begin()) / shot.sampleRate, 0.05f);
+    EXPECT_LT(static_cast<float>(peakAt - s.begin()) / static_cast<float>(shot.sampleRate), 0.05f);
 }
 
 TEST(SoundLibrary, TickIsAShortBrightClick) {
@@ -203,9 +203,9 @@ TEST(SoundLibrary, TickIsAShortBrightClick) {
     const sy::Buffer b = toFloat(tick);
     EXPECT_GT(highShare(b, tick.sampleRate, 1000.0f), 0.5f);
     // Most of its energy lands in the first 15 ms.
-    const std::size_t early = static_cast<std::size_t>(0.015f * tick.sampleRate);
-    const float head = sy::rms(sy::Buffer(b.begin(), b.begin() + early));
-    const float rest = sy::rms(sy::Buffer(b.begin() + early, b.end()));
+    const std::size_t early = static_cast<std::size_t>(0.015f * static_cast<float>(tick.sampleRate));
+    const float head = sy::rms(sy::Buffer(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(early)));
+    const float rest = sy::rms(sy::Buffer(b.begin() + static_cast<std::ptrdiff_t>(early), b.end()));
     EXPECT_GT(head, 3.0f * rest);
 }
 

@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SoundStartTest,
                                            StartCase{"BothOnSounding", 1, 1, "on", true, false, false},
                                            StartCase{"BothOffQuickMuted", 0, 0, "off", false, false, true},
                                            StartCase{"MusicOnlySounding", 1, 0, "on", true, false, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SoundTest, FreshStoreStartsSilentUntilTheFirstRunDefaults) {
     h.loadScene("SoundA");

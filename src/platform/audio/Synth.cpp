@@ -192,14 +192,14 @@ void applyAdsr(Buffer& buffer, int rate, float attack, float decay, float sustai
     const std::size_t r = std::min(samplesFor(release, rate), n);
     const std::size_t gate = n - r;
     auto gated = [&](std::size_t i) -> double {
-        if (i < a) return static_cast<double>(i) / a;
-        if (i < a + d) return 1.0 + (sustain - 1.0) * static_cast<double>(i - a) / d;
+        if (i < a) return static_cast<double>(i) / static_cast<double>(a);
+        if (i < a + d) return 1.0 + (sustain - 1.0) * static_cast<double>(i - a) / static_cast<double>(d);
         return sustain;
     };
     for (std::size_t i = 0; i < gate; ++i) buffer[i] = static_cast<float>(buffer[i] * gated(i));
     const double from = gated(gate);
     for (std::size_t i = gate; i < n; ++i) {
-        const double t = static_cast<double>(i - gate + 1) / r;
+        const double t = static_cast<double>(i - gate + 1) / static_cast<double>(r);
         buffer[i] = static_cast<float>(buffer[i] * from * (1.0 - t));
     }
 }
@@ -210,7 +210,7 @@ void applyExpDecay(Buffer& buffer, int rate, float attack, float tau) {
     double level = 1.0;
     for (std::size_t i = 0; i < buffer.size(); ++i) {
         if (i < a) {
-            buffer[i] = static_cast<float>(buffer[i] * static_cast<double>(i) / a);
+            buffer[i] = static_cast<float>(buffer[i] * static_cast<double>(i) / static_cast<double>(a));
         } else {
             buffer[i] = static_cast<float>(buffer[i] * level);
             level *= perSample;
@@ -250,7 +250,7 @@ void lowPassSweep(Buffer& buffer, int rate, float fromHz, float toHz) {
     double y = 0.0, a = 0.0;
     for (std::size_t i = 0; i < buffer.size(); ++i) {
         if (i % kCoefficientStep == 0) {
-            const double hz = sweepAt(fromHz, toHz, n > 1 ? i / (n - 1) : 0.0, Sweep::Exponential);
+            const double hz = sweepAt(fromHz, toHz, n > 1 ? static_cast<double>(i) / (n - 1) : 0.0, Sweep::Exponential);
             a = 1.0 - std::exp(-kTwoPi * safeHz(hz, rate) / rate);
         }
         y += a * (buffer[i] - y);
@@ -279,7 +279,7 @@ void bandPassSweep(Buffer& buffer, int rate, float fromHz, float toHz, float q) 
     double ic1 = 0.0, ic2 = 0.0, a1 = 0.0, a2 = 0.0, a3 = 0.0;
     for (std::size_t i = 0; i < buffer.size(); ++i) {
         if (i % kCoefficientStep == 0) {
-            const double hz = sweepAt(fromHz, toHz, n > 1 ? i / (n - 1) : 0.0, Sweep::Exponential);
+            const double hz = sweepAt(fromHz, toHz, n > 1 ? static_cast<double>(i) / (n - 1) : 0.0, Sweep::Exponential);
             const double g = std::tan(kPi * safeHz(hz, rate) / rate);
             a1 = 1.0 / (1.0 + g * (g + k));
             a2 = g * a1;
@@ -330,7 +330,7 @@ float rms(const Buffer& buffer) {
     if (buffer.empty()) return 0.0f;
     double sum = 0.0;
     for (float s : buffer) sum += static_cast<double>(s) * s;
-    return static_cast<float>(std::sqrt(sum / buffer.size()));
+    return static_cast<float>(std::sqrt(sum / static_cast<double>(buffer.size())));
 }
 
 void normalize(Buffer& buffer, float targetPeak) {

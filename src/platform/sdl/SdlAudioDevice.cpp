@@ -76,7 +76,7 @@ int SdlAudioDevice::play(const AudioClip& clip, float volume, bool loop) {
     const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0 || channel >= static_cast<int>(channelVoice_.size())) return -1;
     Mix_Volume(channel, mixerVolume(volume));
-    channelVoice_[channel] = ++lastVoice_;
+    channelVoice_[static_cast<std::size_t>(channel)] = ++lastVoice_;
     return lastVoice_;
 }
 

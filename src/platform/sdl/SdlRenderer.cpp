@@ -45,8 +45,8 @@ void tintTexture(SDL_Texture& texture, Color tint) {
 
 // Whole texels from `from` (0..1) over `size`: at least one, never past the texture's end.
 std::pair<int, int> texelSpan(float from, float size, int texels) {
-    const int start = std::clamp(static_cast<int>(std::lround(from * texels)), 0, texels - 1);
-    const int end = std::clamp(static_cast<int>(std::lround((from + size) * texels)), start + 1, texels);
+    const int start = std::clamp(static_cast<int>(std::lround(from * static_cast<float>(texels))), 0, texels - 1);
+    const int end = std::clamp(static_cast<int>(std::lround((from + size) * static_cast<float>(texels))), start + 1, texels);
     return {start, end - start};
 }
 
@@ -234,7 +234,7 @@ void SdlRenderer::readFrame() {
 Color SdlRenderer::readPixel(int x, int y) {
     readFrameOnce();
     if (x < 0 || y < 0 || x >= frameWidth_ || y >= frameHeight_) return Color::clear();
-    const std::uint8_t* p = &frame_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(frameWidth_) + x) * 4];
+    const std::uint8_t* p = &frame_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(frameWidth_) + static_cast<std::size_t>(x)) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 

@@ -62,7 +62,7 @@ Buffer vibratoCurve(float hz, float seconds, float lfoHz, float depth, float del
 Buffer dropCurve(float fromHz, float toHz, float tau, float seconds, int rate) {
     Buffer f(sy::samplesFor(seconds, rate));
     for (std::size_t i = 0; i < f.size(); ++i)
-        f[i] = static_cast<float>(toHz + (fromHz - toHz) * std::exp(-static_cast<double>(i) / (tau * rate)));
+        f[i] = static_cast<float>(toHz + (fromHz - toHz) * std::exp(-static_cast<double>(i) / (tau * static_cast<double>(rate))));
     return f;
 }
 
@@ -72,8 +72,8 @@ Buffer metalPing(float hz, float seconds, float tau, int rate = kFx) {
     Buffer out(sy::samplesFor(seconds, rate), 0.0f);
     for (int k = 0; k < 3; ++k) {
         Buffer p = sy::tone(Wave::Sine, hz * kRatios[k], seconds, rate);
-        sy::applyExpDecay(p, rate, 0.0005f, tau / (1.0f + 0.7f * k));
-        sy::mixInto(out, p, 0, 1.0f / (1.0f + k));
+        sy::applyExpDecay(p, rate, 0.0005f, tau / (1.0f + 0.7f * static_cast<float>(k)));
+        sy::mixInto(out, p, 0, 1.0f / (1.0f + static_cast<float>(k)));
     }
     return out;
 }
@@ -251,7 +251,7 @@ Buffer bombWhistle() {
     const float len = 2.2f;
     Buffer f = sy::sweepCurve(2200.0f, 700.0f, len, kFx);
     for (std::size_t i = 0; i < f.size(); ++i)
-        f[i] *= static_cast<float>(1.0 + 0.005 * std::sin(kTwoPi * 7.0 * i / kFx));
+        f[i] *= static_cast<float>(1.0 + 0.005 * std::sin(kTwoPi * 7.0 * static_cast<double>(i) / kFx));
     Buffer out = sy::oscillator(Wave::Sine, f, kFx);
     Buffer second = f;
     sy::applyGain(second, 2.0f);
@@ -260,7 +260,7 @@ Buffer bombWhistle() {
     sy::bandPassSweep(air, kFx, 2200.0f, 700.0f, 3.0f);
     addLayer(out, std::move(air), 0.0f, 0.25f);
     // Louder as it comes down.
-    for (std::size_t i = 0; i < out.size(); ++i) out[i] *= 0.3f + 0.7f * static_cast<float>(i) / out.size();
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] *= 0.3f + 0.7f * static_cast<float>(i) / static_cast<float>(out.size());
     sy::fadeIn(out, kFx, 0.2f);
     sy::fadeOut(out, kFx, 0.08f);
     return master(std::move(out), 0.0f, 0.7f);
@@ -273,11 +273,11 @@ Buffer droneHum() {
     const float rotors[] = {190.0f, 197.0f, 203.0f, 211.0f};
     const float wobble[] = {0.7f, 1.1f, 0.9f, 1.3f};
     for (int r = 0; r < 4; ++r) {
-        Buffer f = sy::oscillator(Wave::Sine, Buffer(at(len), wobble[r]), kFx, 0.16f * r);
+        Buffer f = sy::oscillator(Wave::Sine, Buffer(at(len), wobble[r]), kFx, 0.16f * static_cast<float>(r));
         for (float& v : f) v = rotors[r] * (1.0f + 0.015f * v);
         // Spread start phases and alternate the ramp direction: aligned saw edges would stack
         // into one-sided spikes that eat the headroom.
-        sy::mixInto(out, sy::oscillator(Wave::Saw, f, kFx, 0.25f * r), 0, r % 2 == 0 ? 0.25f : -0.25f);
+        sy::mixInto(out, sy::oscillator(Wave::Saw, f, kFx, 0.25f * static_cast<float>(r)), 0, r % 2 == 0 ? 0.25f : -0.25f);
         if (r == 0) {
             sy::applyGain(f, 7.3f);
             sy::mixInto(out, sy::oscillator(Wave::Sine, f, kFx), 0, 0.04f);
@@ -368,7 +368,7 @@ Buffer usingCard() {
     Buffer out = sy::whiteNoise(len, kFx, 91);
     sy::bandPassSweep(out, kFx, 400.0f, 3500.0f, 1.5f);
     for (std::size_t i = 0; i < out.size(); ++i) {
-        const double s = std::sin(3.141592653589793 * i / out.size());
+        const double s = std::sin(3.141592653589793 * static_cast<double>(i) / static_cast<double>(out.size()));
         out[i] *= static_cast<float>(s * s);
     }
     Buffer flick = sy::whiteNoise(0.01f, kFx, 92);
@@ -400,7 +400,7 @@ Buffer win() {
     sy::highPass(cymbal, kFx, 5000.0f);
     addLayer(out, decayed(std::move(cymbal), 0.001f, 0.35f), hold, 0.15f);
     const float sparkle[] = {96, 100, 103, 108};
-    for (int i = 0; i < 4; ++i) addLayer(out, chime(sparkle[i], 0.6f, 0.15f), hold + 0.06f * i, 0.12f);
+    for (int i = 0; i < 4; ++i) addLayer(out, chime(sparkle[i], 0.6f, 0.15f), hold + 0.06f * static_cast<float>(i), 0.12f);
     return master(std::move(out), 1.2f, 0.85f);
 }
 
@@ -418,7 +418,7 @@ Buffer lose() {
     Buffer f = vibratoCurve(sy::noteHz(64), lastLen, 5.0f, 0.015f, 0.2f, kFx);
     const std::size_t sagFrom = at(lastLen - 0.45f);
     for (std::size_t i = sagFrom; i < f.size(); ++i) {
-        const double t = static_cast<double>(i - sagFrom) / (f.size() - sagFrom);
+        const double t = static_cast<double>(i - sagFrom) / static_cast<double>(f.size() - sagFrom);
         f[i] *= static_cast<float>(std::pow(2.0, -1.5 * t / 12.0));
     }
     Buffer last = sy::oscillator(Wave::Saw, f, kFx);
@@ -454,7 +454,7 @@ Buffer rewardedMp() {
         Buffer n = sy::tone(Wave::Triangle, sy::noteHz(notes[i]), 0.45f, kFx);
         sy::mixInto(n, sy::tone(Wave::Sine, sy::noteHz(notes[i] + 12), 0.45f, kFx), 0, 0.3f);
         n = decayed(std::move(n), 0.003f, 0.15f);
-        const float t = 0.07f * i;
+        const float t = 0.07f * static_cast<float>(i);
         addLayer(out, n, t, 0.6f);
         addLayer(out, std::move(n), t + 0.12f, 0.22f);  // echo
     }
@@ -485,7 +485,7 @@ Buffer knob() {
         Buffer body = sy::tone(Wave::Sine, 900.0f, 0.025f, kFx);
         sy::applyExpDecay(body, kFx, 0.0003f, 0.006f);
         sy::mixInto(c, body, 0, 0.5f);
-        addLayer(out, std::move(c), 0.045f * i, i == 0 ? 0.8f : 0.6f);
+        addLayer(out, std::move(c), 0.045f * static_cast<float>(i), i == 0 ? 0.8f : 0.6f);
     }
     return master(std::move(out), 0.0f, 0.5f);
 }
@@ -500,8 +500,8 @@ Buffer coins() {
         const float ratios[] = {1.0f, 1.51f, 2.27f};
         for (int k = 0; k < 3; ++k) {
             Buffer p = sy::tone(Wave::Sine, hz * ratios[k], 0.35f, kFx);
-            sy::applyExpDecay(p, kFx, 0.0005f, 0.12f / (1.0f + k));
-            sy::mixInto(ring, p, 0, 1.0f / (1.0f + k));
+            sy::applyExpDecay(p, kFx, 0.0005f, 0.12f / (1.0f + static_cast<float>(k)));
+            sy::mixInto(ring, p, 0, 1.0f / (1.0f + static_cast<float>(k)));
         }
         sy::mixInto(ring, clickBurst(5000.0f, 1.0f, 0.01f, 0.002f, 150u + static_cast<std::uint32_t>(i)), 0, 0.4f);
         addLayer(out, std::move(ring), t, 0.5f + 0.5f * sy::nextRandom(rng));
@@ -515,9 +515,9 @@ Buffer rankArpeggio(const float* notes, int count, float step, const float* chor
     for (int i = 0; i < count; ++i) {
         Buffer n = sy::tone(wave, sy::noteHz(notes[i]), 0.4f, kFx);
         sy::lowPass(n, kFx, brightHz);
-        addLayer(out, decayed(std::move(n), 0.004f, 0.12f), step * i, 0.6f);
+        addLayer(out, decayed(std::move(n), 0.004f, 0.12f), step * static_cast<float>(i), 0.6f);
     }
-    const float chordAt = step * count;
+    const float chordAt = step * static_cast<float>(count);
     const float chordLen = len - chordAt - 0.02f;
     for (int i = 0; i < chordCount; ++i) {
         Buffer n = sy::tone(wave, sy::noteHz(chord[i]), chordLen, kFx);
