@@ -162,9 +162,8 @@ int run(const LaunchOptions& launch, const AppOptions& game, const std::string& 
     return 0;
 }
 
-}  // namespace
 
-int main(int argc, char** argv) {
+int start(int argc, char** argv) {
     LaunchOptions launch;
     AppOptions game;
     CLI::App cli{"Artillery Battle: a turn-based artillery game on isometric boards."};
@@ -191,6 +190,17 @@ int main(int argc, char** argv) {
         return 1;
     } catch (const std::exception& e) {
         std::cerr << "Artillery Battle couldn't start: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return start(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "Artillery Battle stopped: " << e.what() << "\n";
         return 1;
     }
 }

@@ -261,6 +261,7 @@ TEST(RandomTest, SeededDrawsRepeatAndRespectBounds) {
     const engine::Runtime::Scope in(runtime);
     engine::Random::seed(42);
     std::vector<int> first;
+    first.reserve(50);
     for (int i = 0; i < 50; ++i) first.push_back(engine::Random::range(0, 9));
     engine::Random::seed(42);
     for (int i = 0; i < 50; ++i) EXPECT_EQ(engine::Random::range(0, 9), first[static_cast<std::size_t>(i)]);

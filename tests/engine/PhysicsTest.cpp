@@ -390,6 +390,7 @@ TEST_F(PhysicsTest, OverlapPointAllFindsEnabledShapesByTheirWorldOutline) {
         std::vector<Collider2D*> found;
         engine::PhysicsWorld::of(scene()).overlapPointAll(point, found);
         std::vector<std::string> foundNames;
+        foundNames.reserve(found.size());
         for (Collider2D* c : found) foundNames.push_back(c->name());
         EXPECT_EQ(foundNames, names);
     }

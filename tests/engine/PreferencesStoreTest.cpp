@@ -194,7 +194,7 @@ TEST_F(PreferencesStoreTest, CrashInTheMiddleOfASaveLeavesThePreviousSave) {
         auto store = PreferencesStore::open(path);
         store->setInt("coins", 999);
         store->deleteKey("name");
-        for (int i = 0; i < 64; ++i) store->setString("big" + std::to_string(i), std::string(256 * 1024, 'b'));
+        for (int i = 0; i < 64; ++i) store->setString("big" + std::to_string(i), std::string(std::size_t{256} * 1024, 'b'));
         store->setWriteFaultForTesting([](std::size_t written) {
             if (written == 48) _exit(0);  // dies here: no rollback, no destructor
             return false;

@@ -292,8 +292,8 @@ public:
     std::vector<std::string> clicked;
     void onGui(Gui& gui) override {
         for (const char* label : {"coins +50", "keys +10"})
-            if (gui.button(label)) clicked.push_back(label);
-        if (gui.button({800, 20, 140, 40}, "placed")) clicked.push_back("placed");
+            if (gui.button(label)) clicked.emplace_back(label);
+        if (gui.button({800, 20, 140, 40}, "placed")) clicked.emplace_back("placed");
     }
 };
 

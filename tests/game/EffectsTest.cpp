@@ -39,7 +39,7 @@ test::HarnessOptions withoutGameScenes() {
 
 // A template whose clone is a named sprite object, dressed with the components of its kind.
 engine::Template spriteTemplate(const std::string& name, const std::string& sprite,
-                                std::function<void(GameObject&)> dress = {}) {
+                                const std::function<void(GameObject&)>& dress = {}) {
     return engine::Template(name, [name, sprite, dress](GameObject* parent) -> GameObject& {
         GameObject& made = engine::createGameObject(name, parent);
         made.addComponent<engine::SpriteRenderer>().setSprite(sprite);

@@ -108,7 +108,7 @@ struct IaPlayerTest : ::testing::Test {
             cell(cells[i]).Occupied = true;
             cell(cells[i]).OccupiedBy = name;
         }
-        board->gameUnitsList.push_back(&object);
+        board->gameUnitsList.emplace_back(&object);
         return unit;
     }
 
@@ -131,6 +131,7 @@ struct IaPlayerTest : ::testing::Test {
 
     std::vector<std::string> steps(int count) {
         std::vector<std::string> out;
+        out.reserve(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) out.push_back(step());
         return out;
     }

@@ -14,8 +14,8 @@ struct AudioClip {
 
     float lengthSeconds() const {
         if (sampleRate <= 0 || channels <= 0) return 0.0f;
-        return static_cast<float>(samples.size() / static_cast<std::size_t>(channels)) /
-               static_cast<float>(sampleRate);
+        const std::size_t frames = samples.size() / static_cast<std::size_t>(channels);
+        return static_cast<float>(frames) / static_cast<float>(sampleRate);
     }
 };
 

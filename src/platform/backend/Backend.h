@@ -14,7 +14,7 @@ class AudioDevice;
 
 class Backend : public Screen {
 public:
-    virtual ~Backend() = default;
+    ~Backend() override = default;
     // Appends what happened since the last call; sets quit when the window was closed.
     virtual void pollEvents(std::vector<PointerInput>& pointers, std::vector<KeyInput>& keys,
                             std::vector<TextEdit>& edits, bool& quit) = 0;

@@ -41,11 +41,11 @@ struct Color {
     static constexpr Color black() { return {0, 0, 0, 255}; }
     static constexpr Color clear() { return {0, 0, 0, 0}; }
     static Color fromFloat(float r, float g, float b, float a = 1.0f) {
-        auto c = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+        auto c = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
         return {c(r), c(g), c(b), c(a)};
     }
     Color withAlpha(float alpha) const {
-        return {r, g, b, static_cast<std::uint8_t>(std::clamp(alpha, 0.0f, 1.0f) * 255.0f + 0.5f)};
+        return {r, g, b, static_cast<std::uint8_t>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255.0f))};
     }
 };
 

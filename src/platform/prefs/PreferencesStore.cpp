@@ -93,7 +93,11 @@ std::string PreferencesStore::defaultPath(const std::string& appName) {
 PreferencesStore::~PreferencesStore() {
     busyTimeoutMs_ = kFinalSaveBusyMs;
     if (db_) sqlite3_busy_timeout(db_, busyTimeoutMs_);
-    save();
+    try {
+        save();
+    } catch (const std::exception& e) {  // a destructor must not throw: the run ends anyway
+        spdlog::error("The last save couldn't complete: {}", e.what());
+    }
     closeFile();
 }
 

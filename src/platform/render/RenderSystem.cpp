@@ -67,7 +67,7 @@ void insertByCreation(std::vector<T*>& list, T& item) {
 
 }  // namespace
 
-RenderSystem::RenderSystem(std::string assetDir) { sprites_.load(assetDir); }
+RenderSystem::RenderSystem(const std::string& assetDir) { sprites_.load(assetDir); }
 RenderSystem::~RenderSystem() = default;
 
 void RenderSystem::addPass(std::unique_ptr<RenderPass> pass) { passes_.push_back(std::move(pass)); }

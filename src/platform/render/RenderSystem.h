@@ -20,7 +20,7 @@ class SpriteRenderer;
 class RenderSystem {
 public:
     // Loads the art manifest of the asset folder, so sprites resolve while scenes are built.
-    explicit RenderSystem(std::string assetDir);
+    explicit RenderSystem(const std::string& assetDir);
     ~RenderSystem();
     void render(SceneManager& scenes, Renderer& renderer);
 

@@ -81,8 +81,10 @@ std::optional<PngImage> PngImage::load(const std::string& path) {
     image.pixels_.reserve(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h));
     for (int y = 0; y < rgba->h; ++y) {
         const auto* row = static_cast<const Uint8*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
-        for (int x = 0; x < rgba->w; ++x)
-            image.pixels_.push_back({row[4 * x], row[4 * x + 1], row[4 * x + 2], row[4 * x + 3]});
+        for (int x = 0; x < rgba->w; ++x) {
+            const Uint8* px = row + static_cast<std::ptrdiff_t>(x) * 4;
+            image.pixels_.push_back({px[0], px[1], px[2], px[3]});
+        }
     }
     SDL_UnlockSurface(rgba.get());
     return image;
