@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Random.h"
@@ -104,6 +105,19 @@ TEST_F(CoreTest, WeakReferencesReadNullAfterDestroy) {
     engine::destroyImmediate(now);
     EXPECT_FALSE(refNow);
 }
+
+#ifndef NDEBUG
+// The engine's invariants stop a debug or test build at the fault, with what went wrong.
+TEST_F(CoreTest, BrokenInvariantsStopWithAMessage) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto& gone = scene().createObject("gone");
+    Ref<Recorder> dead(gone.addComponent<Recorder>());
+    engine::destroyImmediate(gone);
+    EXPECT_DEATH(dead->name(), "used through a reference after it was destroyed");
+    // A thread of its own has no engine at work.
+    EXPECT_DEATH(std::thread([] { engine::Runtime::current(); }).join(), "no engine is current");
+}
+#endif
 
 TEST_F(CoreTest, FindByNameAndTagSkipsInactive) {
     auto& a = scene().createObject("unit");
