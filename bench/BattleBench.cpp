@@ -98,8 +98,8 @@ BENCHMARK(BM_StartToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond)->U
 void BM_BattleResidentMemory(benchmark::State& state) {
     ChildRun run{};
     for (auto _ : state)
-        run = runApp({"--offscreen", "--scene", "SoloGame", "--level", "2", "--autoplay", "--width", "1920",
-                      "--height", "1080", "--frames", "1200", "--data-dir", "/tmp/kw-bench-data"});
+        run = runApp({"--offscreen", "--scene", "SoloGame", "--level", "2", "--autoplay", "--width", "1920", "--height",
+                      "1080", "--frames", "1200", "--data-dir", "/tmp/kw-bench-data"});
     state.counters["peak_rss_MB"] = run.peakRssMb;
     state.counters["exit"] = run.exitCode;
 }

@@ -7,9 +7,9 @@
 
 #include <memory>
 
-#include "platform/engine/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/engine/Engine.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -53,7 +53,9 @@ BENCHMARK(BM_BattleSizedFrame)->Unit(benchmark::kMicrosecond);
 
 struct Target : engine::Component {
     int calls = 0;
-    void awake() override { bindInvokable("tick", [this] { ++calls; }); }
+    void awake() override {
+        bindInvokable("tick", [this] { ++calls; });
+    }
     engine::Task waitOnce() { co_await engine::wait(0.0); }
 };
 
@@ -113,4 +115,3 @@ void BM_AppResidentMemory(benchmark::State& state, const char* scene) {
 BENCHMARK_CAPTURE(BM_AppResidentMemory, showcase, "Showcase")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-

@@ -7,12 +7,12 @@
 #include <memory>
 
 #include "battle/AutoPlayer.h"
-#include "records/PersistentManagerScript.h"
 #include "battle/plateau.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/Random.h"
+#include "platform/engine/Engine.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/sdl/SdlBackend.h"
+#include "records/PersistentManagerScript.h"
 #include "scenes/GameScenes.h"
 #include "support/TestAssets.h"
 
@@ -20,7 +20,8 @@ namespace bench {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-inline std::unique_ptr<engine::Engine> soloGame(std::uint32_t seed, std::unique_ptr<engine::Backend> backend = nullptr) {
+inline std::unique_ptr<engine::Engine> soloGame(std::uint32_t seed,
+                                                std::unique_ptr<engine::Backend> backend = nullptr) {
     if (!backend) backend = std::make_unique<engine::HeadlessBackend>();
     auto e = std::make_unique<engine::Engine>(std::move(backend), test::checkoutAssets());
     engine::Random::seed(seed);

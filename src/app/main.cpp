@@ -12,21 +12,21 @@
 #include <string>
 #include <thread>
 
-#include <CLI/CLI.hpp>
 #include <spdlog/spdlog.h>
+#include <CLI/CLI.hpp>
 
-#include "scenes/AppOptions.h"
 #include "app/LaunchOptions.h"
 #include "app/OptionChecks.h"
 #include "app/QuitAfterFrames.h"
 #include "platform/backend/Backend.h"
 #include "platform/core/AssetLocator.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/Random.h"
+#include "platform/engine/Engine.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/render/Renderer.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlLibrary.h"
+#include "scenes/AppOptions.h"
 #include "scenes/GameScenes.h"
 #include "scenes/SceneData.h"
 #include "ui/sound/SoundLibrary.h"
@@ -96,7 +96,6 @@ std::string prefsPath(const LaunchOptions& launch) {
     return (std::filesystem::path(launch.dataDir) / "prefs.sqlite").string();
 }
 
-
 void limitFrames(long long frames) {
     auto& o = engine::createGameObject("QuitAfterFrames");
     o.addComponent<QuitAfterFrames>().frames = frames;
@@ -161,7 +160,6 @@ int run(const LaunchOptions& launch, const AppOptions& game, const std::string& 
     engine.run();
     return 0;
 }
-
 
 int start(int argc, char** argv) {
     LaunchOptions launch;

@@ -7,9 +7,9 @@
 #include "battle/kwCase.h"
 #include "battle/kwUnits.h"
 #include "battle/plateau.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/engine/Engine.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "ui/tutorial.h"
 

@@ -42,5 +42,6 @@ bool BoardState::allDestroyed() const {
 }
 
 int BoardState::unitsLeft() const {
-    return static_cast<int>(std::count_if(units_.begin(), units_.end(), [](const BoardUnit& u) { return !u.destroyed; }));
+    return static_cast<int>(
+        std::count_if(units_.begin(), units_.end(), [](const BoardUnit& u) { return !u.destroyed; }));
 }

@@ -13,18 +13,16 @@ struct Offset {
 std::array<Offset, 4> offsetsOf(int cells, bool left) {
     const Offset none{};
     switch (cells) {
-        case 2:
-            return {none, left ? Offset{1, 0, true} : Offset{0, 1, true}, none, none};
-        case 3:
-            return left ? std::array<Offset, 4>{Offset{-1, 0, true}, Offset{1, 0, true}, none, none}
-                        : std::array<Offset, 4>{Offset{0, -1, true}, Offset{0, 1, true}, none, none};
-        case 5:
-            return left ? std::array<Offset, 4>{Offset{-1, 0, true}, Offset{1, 0, true}, Offset{-1, -1, true},
-                                                Offset{-1, 1, true}}
-                        : std::array<Offset, 4>{Offset{0, -1, true}, Offset{0, 1, true}, Offset{1, -1, true},
-                                                Offset{-1, -1, true}};
-        default:
-            return {none, none, none, none};
+    case 2: return {none, left ? Offset{1, 0, true} : Offset{0, 1, true}, none, none};
+    case 3:
+        return left ? std::array<Offset, 4>{Offset{-1, 0, true}, Offset{1, 0, true}, none, none}
+                    : std::array<Offset, 4>{Offset{0, -1, true}, Offset{0, 1, true}, none, none};
+    case 5:
+        return left ? std::array<Offset, 4>{Offset{-1, 0, true}, Offset{1, 0, true}, Offset{-1, -1, true},
+                                            Offset{-1, 1, true}}
+                    : std::array<Offset, 4>{Offset{0, -1, true}, Offset{0, 1, true}, Offset{1, -1, true},
+                                            Offset{-1, -1, true}};
+    default: return {none, none, none, none};
     }
 }
 

@@ -5,12 +5,12 @@
 
 #include <spdlog/spdlog.h>
 
-#include "records/PersistentManagerScript.h"
 #include "battle/kwCase.h"
 #include "battle/kwUnits.h"
 #include "battle/plateau.h"
 #include "platform/core/Random.h"
 #include "platform/core/Singleton.h"
+#include "records/PersistentManagerScript.h"
 #include "ui/sound/soundManager.h"
 
 namespace {
@@ -318,8 +318,7 @@ int IaPlayer::memeLigne() const {
     int twoAway = -1;
     if (hits.size() >= 2 && hits[0] < hits[1] && qualifies(cas2Avant, cas2Avant >= 0 && h % nbrCases != 0))
         twoAway = cas2Avant;
-    if (hits.size() >= 2 && hits[1] < hits[0] && qualifies(cas2Apres, cas2Apres % nbrCases != 0))
-        twoAway = cas2Apres;
+    if (hits.size() >= 2 && hits[1] < hits[0] && qualifies(cas2Apres, cas2Apres % nbrCases != 0)) twoAway = cas2Apres;
     return firstFound({freeRight(), freeLeft(), twoAway});
 }
 

@@ -77,8 +77,8 @@ bool anyClaimed(const std::vector<std::string>& cells, const std::vector<std::st
 }  // namespace
 
 std::string LayoutReading::summary() const {
-    if (refused) return "Saved layout refused: a list is longer than " + std::to_string(LayoutCodec::kMaxLength) +
-                        " characters";
+    if (refused)
+        return "Saved layout refused: a list is longer than " + std::to_string(LayoutCodec::kMaxLength) + " characters";
     if (skipped() == 0) return "";
     return "Saved layout: " + std::to_string(skipped()) + " entries skipped (" + std::to_string(incomplete) +
            " incomplete, " + std::to_string(unknown) + " no such unit or cell, " + std::to_string(misfit) +

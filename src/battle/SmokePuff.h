@@ -6,8 +6,8 @@
 
 class SmokePuff : public engine::Component {
 public:
-    float rise = 0.6f;     // world units risen over one cycle
-    float period = 1.5f;   // seconds per cycle
+    float rise = 0.6f;    // world units risen over one cycle
+    float period = 1.5f;  // seconds per cycle
     bool lasting = true;
 
     void start() override;

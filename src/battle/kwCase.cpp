@@ -41,11 +41,11 @@ void kwCase::unitOverlap(kwUnits& unit) {
     }
     setPlateauInfo(unit);
     switch (unit.nombreDeCasesOcupees) {
-        case 1: place1CUnit(unit); break;
-        case 2: place2CUnit(unit, unit.name()); break;
-        case 3: place3CUnit(unit, unit.name()); break;
-        case 5: place5CUnit(unit, unit.name()); break;
-        default: return;
+    case 1: place1CUnit(unit); break;
+    case 2: place2CUnit(unit, unit.name()); break;
+    case 3: place3CUnit(unit, unit.name()); break;
+    case 5: place5CUnit(unit, unit.name()); break;
+    default: return;
     }
     // Player two's units settle on the second board without any drag.
     if (joueur2)

@@ -5,16 +5,16 @@
 #include <spdlog/spdlog.h>
 
 #include "battle/IaPlayer.h"
-#include "records/PersistentManagerScript.h"
 #include "battle/SceneRefs.h"
 #include "battle/kwCase.h"
 #include "battle/kwUnits.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Singleton.h"
+#include "platform/engine/Engine.h"
 #include "platform/locale/Localization.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "progression/scoreManager.h"
+#include "records/PersistentManagerScript.h"
 #include "ui/dialogs/DialogIAplacing.h"
 #include "ui/dialogs/DialogPostion.h"
 #include "ui/dialogs/DialogQuitGame.h"

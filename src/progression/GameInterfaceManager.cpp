@@ -2,8 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
-#include "platform/engine/Engine.h"
 #include "platform/core/Singleton.h"
+#include "platform/engine/Engine.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "ui/sound/SoundLibrary.h"
 #include "ui/sound/soundManager.h"

@@ -1,7 +1,7 @@
 #include "records/PersistentManagerScript.h"
 
-#include "platform/engine/Engine.h"
 #include "platform/core/Singleton.h"
+#include "platform/engine/Engine.h"
 
 void PersistentManagerScript::awake() {
     if (engine::registerFirst(Instance, *this)) engine::dontDestroyOnLoad(gameObject());

@@ -2,7 +2,6 @@
 #include <string>
 
 #include "battle/CameraShake.h"
-#include "records/PersistentManagerScript.h"
 #include "battle/kwCase.h"
 #include "battle/kwUnitDrag.h"
 #include "battle/kwUnits.h"
@@ -13,6 +12,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "records/PersistentManagerScript.h"
 #include "scenes/BattleSceneParts.h"
 #include "scenes/SceneKit.h"
 

@@ -149,8 +149,7 @@ engine::GameObject& tutorialPanel(engine::GameObject& parent, const SoloGameDefi
     auto closer = [] {
         if (tutorial::Instance) tutorial::Instance->closeTuto();
     };
-    if (!last)
-        kit::button(panel.gameObject(), "Next", layout.next, "button_green", phrase("next"), std::move(next));
+    if (!last) kit::button(panel.gameObject(), "Next", layout.next, "button_green", phrase("next"), std::move(next));
     kit::button(panel.gameObject(), "Close", last ? layout.closeAlone : layout.close, "button_grey", phrase("close"),
                 closer);
     panel.gameObject().setActive(false);

@@ -33,8 +33,8 @@ void addBanner(plateau& m, engine::GameObject& canvas, const SoloGameDefinition:
 }
 
 // One column per side: the turn indicator, then an icon per unit kind (red once destroyed).
-void addStatusStrip(engine::GameObject& canvas, const SoloGameDefinition::StatusStrip& strip,
-                    const std::string& suffix, std::array<engine::Ref<engine::GameObject>*, 7> fields) {
+void addStatusStrip(engine::GameObject& canvas, const SoloGameDefinition::StatusStrip& strip, const std::string& suffix,
+                    std::array<engine::Ref<engine::GameObject>*, 7> fields) {
     engine::Vec2 at = strip.position;
     const engine::Vec2 iconSize = strip.size;
     const char* icons[7] = {"icon_radar", "icon_vbl", "icon_vtb", "icon_truck", "icon_tank", "icon_rl", "icon_cannon"};

@@ -12,8 +12,8 @@ namespace battle_scene {
 struct Context {
     engine::Ref<plateau> manager;
     engine::Ref<engine::GameObject> camera;
-    engine::Ref<engine::GameObject> canvas;      // the battle interface
-    engine::Ref<engine::GameObject> dialogs;     // the canvas of dialogs, above the interface
+    engine::Ref<engine::GameObject> canvas;   // the battle interface
+    engine::Ref<engine::GameObject> dialogs;  // the canvas of dialogs, above the interface
     engine::Ref<IaPlayer> opponent;
 };
 

@@ -1,9 +1,9 @@
 #include "scenes/GameScenes.h"
 
 #include "battle/AutoPlayer.h"
-#include "records/PersistentManagerScript.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/SceneManager.h"
+#include "platform/engine/Engine.h"
+#include "records/PersistentManagerScript.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/ShowcaseScene.h"
 #include "scenes/SoloGameScene.h"

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "records/PersistentManagerScript.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/locale/Localization.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "records/PersistentManagerScript.h"
 #include "scenes/MainMenuDefinition.h"
 #include "scenes/SceneKit.h"
 #include "ui/sound/SoundLibrary.h"

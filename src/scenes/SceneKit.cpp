@@ -25,8 +25,8 @@ engine::GameObject& canvas(const std::string& name, int sortingOrder) {
     return o;
 }
 
-engine::Image& image(engine::GameObject& parent, const std::string& name, const Place& place,
-                     const std::string& sprite, engine::Color color) {
+engine::Image& image(engine::GameObject& parent, const std::string& name, const Place& place, const std::string& sprite,
+                     engine::Color color) {
     auto& img = uiObject(parent, name, place).addComponent<engine::Image>();
     if (!sprite.empty()) img.setSprite(sprite);
     img.color = color;

@@ -27,8 +27,8 @@ struct Place {
 
 engine::GameObject& canvas(const std::string& name, int sortingOrder);
 // An object with an image; an empty sprite name draws a plain rectangle of the colour.
-engine::Image& image(engine::GameObject& parent, const std::string& name, const Place& place,
-                     const std::string& sprite, engine::Color color = engine::Color::white());
+engine::Image& image(engine::GameObject& parent, const std::string& name, const Place& place, const std::string& sprite,
+                     engine::Color color = engine::Color::white());
 // An invisible rectangle that covers its whole parent.
 engine::GameObject& fullScreen(engine::GameObject& parent, const std::string& name);
 engine::Text& label(engine::GameObject& parent, const std::string& name, const Place& place, const std::string& text,

@@ -1,8 +1,8 @@
 #include "ui/tutorial.h"
 
-#include "platform/engine/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Singleton.h"
+#include "platform/engine/Engine.h"
 #include "platform/prefs/PreferencesStore.h"
 
 namespace {

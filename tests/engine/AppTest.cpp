@@ -2,11 +2,11 @@
 // no display, and an offscreen screenshot of the showcase checked pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 
 #include "platform/sdl/PngImage.h"
 #include "scenes/ShowcaseScene.h"
@@ -95,8 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadCommandLine{"--after nan", "--after: expected a number of seconds from 0 to 3600, got 'nan'"},
         BadCommandLine{"--after 1e300", "--after: expected a number of seconds from 0 to 3600, got '1e300'"},
-        BadCommandLine{"--after -1", "got '-1'"},
-        BadCommandLine{"--after 2s", "got '2s'"},
+        BadCommandLine{"--after -1", "got '-1'"}, BadCommandLine{"--after 2s", "got '2s'"},
         BadCommandLine{"--frames 99999999999999999999", "--frames: expected a whole number of frames from 1 to"},
         BadCommandLine{"--frames 0", "--frames: expected a whole number of frames from 1 to"},
         BadCommandLine{"--level abc", "--level: expected a computer level from 0 to 2, got 'abc'"},

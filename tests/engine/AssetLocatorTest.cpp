@@ -1,10 +1,10 @@
 // Where the game finds its assets: beside the program, in an installed prefix, in the checkout.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "platform/core/AssetLocator.h"
 

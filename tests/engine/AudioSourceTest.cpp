@@ -41,8 +41,8 @@ public:
 class RecordingBackend : public engine::Backend {
 public:
     RecordingAudio sound;
-    void pollEvents(std::vector<engine::PointerInput>&, std::vector<engine::KeyInput>&,
-                    std::vector<engine::TextEdit>&, bool&) override {}
+    void pollEvents(std::vector<engine::PointerInput>&, std::vector<engine::KeyInput>&, std::vector<engine::TextEdit>&,
+                    bool&) override {}
     engine::Renderer* renderer() override { return nullptr; }
     engine::AudioDevice& audio() override { return sound; }
     engine::Vec2 screenSize() const override { return {800, 600}; }

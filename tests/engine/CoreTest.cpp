@@ -183,7 +183,9 @@ TEST_F(CoreTest, NestedSequencesAndEndingWithTheirComponent) {
 
 struct Caller : Component {
     int calls = 0;
-    void awake() override { bindInvokable("tick", [this] { ++calls; }); }
+    void awake() override {
+        bindInvokable("tick", [this] { ++calls; });
+    }
 };
 
 TEST_F(CoreTest, DelayedCallsByNameCancelledFromAnotherComponent) {

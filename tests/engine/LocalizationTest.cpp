@@ -75,7 +75,7 @@ TEST_F(LocalizationTest, UnknownLanguageFallsBackToEnglish) {
 TEST_F(LocalizationTest, DamagedTablesAreSkippedAndTheRestIsUsed) {
     writeTable("en", R"({"yes": "Yes", "no": "No", "count": 3})");
     writeTable("fr", R"({"yes": "Oui", "no": )");  // cut short
-    writeTable("es", R"(["Sí", "No"])");         // valid JSON, not a table
+    writeTable("es", R"(["Sí", "No"])");           // valid JSON, not a table
     Localization loc;
     EXPECT_FALSE(loc.load(dir_.string()));
     EXPECT_EQ(loc.get("yes"), "Yes");
@@ -171,12 +171,47 @@ TEST(LocalizationAssets, EveryLanguageHasEveryPhrase) {
     };
 
     const nlohmann::json english = readTable("en");
-    for (const char* phrase :
-         {"placeUnits", "player2turn", "player1turn", "playerWins", "playerLoses", "AI_Easy", "AI_Normal", "AI_Hard",
-          "crateNotif", "rank0", "rank1", "rank2", "rank3", "rank4", "rank5", "incompleteLayout", "saveLayout",
-          "layoutSaved", "restoreLayout", "noSavedLayout", "quitGame", "backToMenu", "yes", "no", "ok", "save",
-          "restore", "start", "back", "aiPlacing", "yourTurnBanner", "tutorial1", "tutorial2", "tutorial3",
-          "tutorial4", "tutorial5", "next", "close", "victory", "defeat", "loading"})
+    for (const char* phrase : {"placeUnits",
+                               "player2turn",
+                               "player1turn",
+                               "playerWins",
+                               "playerLoses",
+                               "AI_Easy",
+                               "AI_Normal",
+                               "AI_Hard",
+                               "crateNotif",
+                               "rank0",
+                               "rank1",
+                               "rank2",
+                               "rank3",
+                               "rank4",
+                               "rank5",
+                               "incompleteLayout",
+                               "saveLayout",
+                               "layoutSaved",
+                               "restoreLayout",
+                               "noSavedLayout",
+                               "quitGame",
+                               "backToMenu",
+                               "yes",
+                               "no",
+                               "ok",
+                               "save",
+                               "restore",
+                               "start",
+                               "back",
+                               "aiPlacing",
+                               "yourTurnBanner",
+                               "tutorial1",
+                               "tutorial2",
+                               "tutorial3",
+                               "tutorial4",
+                               "tutorial5",
+                               "next",
+                               "close",
+                               "victory",
+                               "defeat",
+                               "loading"})
         EXPECT_TRUE(english.contains(phrase)) << phrase;
 
     for (const std::string& code : Localization::languages()) {

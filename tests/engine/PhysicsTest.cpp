@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/engine/Engine.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -336,7 +336,10 @@ TEST_F(PhysicsTest, ShapesOfOneObjectNeverReportEachOther) {
 // Rebuilding a fixture or moving it onto a new body must not end the overlap.
 TEST_F(PhysicsTest, ReshapingOrGivingABodyKeepsAnOverlapGoing) {
     const std::vector<std::pair<const char*, std::function<void(GameObject&)>>> changes{
-        {"scaled", [](GameObject& o) { o.transform().setLocalScale({1.5f, 1.5f, 1}); }},
+        {"scaled",
+         [](GameObject& o) {
+             o.transform().setLocalScale({1.5f, 1.5f, 1});
+         }},
         {"resized", [](GameObject& o) { o.getComponent<engine::CircleCollider2D>()->radius = 0.3f; }},
         {"given a body", [](GameObject& o) { o.addComponent<Rigidbody2D>(); }},
     };
@@ -381,9 +384,10 @@ TEST_F(PhysicsTest, OverlapPointAllFindsEnabledShapesByTheirWorldOutline) {
     hidden.getComponent<Collider2D>()->setEnabled(false);
 
     const std::vector<std::pair<Vec2, std::vector<std::string>>> queries{
-        {{12, 0}, {"Cell"}},     {{13.9f, 0}, {"Cell"}}, {{13, 0.6f}, {}}, {{13, 0.4f}, {"Cell"}},
-        {{0.4f, 6.9f}, {"Turned"}}, {{1, 5}, {}},        {{-4, 0.9f}, {"Ball"}}, {{-5.9f, 0}, {}},
-        {{-1.5f, -9.9f}, {"Mirrored"}}, {{1.5f, -9.9f}, {}},
+        {{12, 0}, {"Cell"}},    {{13.9f, 0}, {"Cell"}},     {{13, 0.6f}, {}},
+        {{13, 0.4f}, {"Cell"}}, {{0.4f, 6.9f}, {"Turned"}}, {{1, 5}, {}},
+        {{-4, 0.9f}, {"Ball"}}, {{-5.9f, 0}, {}},           {{-1.5f, -9.9f}, {"Mirrored"}},
+        {{1.5f, -9.9f}, {}},
     };
     for (const auto& [point, names] : queries) {
         SCOPED_TRACE(std::to_string(point.x) + ", " + std::to_string(point.y));

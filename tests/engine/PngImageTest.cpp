@@ -1,11 +1,11 @@
 // Writing a PNG: the pixels come back as written, and a failed write leaves no cut or stray file.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/sdl/PngImage.h"
@@ -19,8 +19,8 @@ class PngImageTest : public ::testing::Test {
 protected:
     fs::path dir = fs::temp_directory_path() / ("kw-png-" + std::to_string(::getpid()));
     // 3 x 2: red, green, blue over half-transparent white, black, clear.
-    std::vector<std::uint8_t> pixels{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
-                                     255, 255, 255, 128, 0, 0, 0, 255, 0, 0, 0, 0};
+    std::vector<std::uint8_t> pixels{255, 0,   0,   255, 0, 255, 0, 255, 0, 0, 255, 255,
+                                     255, 255, 255, 128, 0, 0,   0, 255, 0, 0, 0,   0};
 
     void SetUp() override { fs::create_directories(dir); }
     void TearDown() override { fs::remove_all(dir); }

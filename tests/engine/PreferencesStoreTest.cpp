@@ -29,7 +29,8 @@ namespace {
 // Routes spdlog into a buffer for the life of the object, so tests can count the lines a fault logs.
 class LogCapture {
 public:
-    LogCapture() : sink_(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(256)), previous_(spdlog::default_logger()) {
+    LogCapture()
+        : sink_(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(256)), previous_(spdlog::default_logger()) {
         spdlog::set_default_logger(std::make_shared<spdlog::logger>("", sink_));
     }
     ~LogCapture() { spdlog::set_default_logger(previous_); }
@@ -194,7 +195,8 @@ TEST_F(PreferencesStoreTest, CrashInTheMiddleOfASaveLeavesThePreviousSave) {
         auto store = PreferencesStore::open(path);
         store->setInt("coins", 999);
         store->deleteKey("name");
-        for (int i = 0; i < 64; ++i) store->setString("big" + std::to_string(i), std::string(std::size_t{256} * 1024, 'b'));
+        for (int i = 0; i < 64; ++i)
+            store->setString("big" + std::to_string(i), std::string(std::size_t{256} * 1024, 'b'));
         store->setWriteFaultForTesting([](std::size_t written) {
             if (written == 48) _exit(0);  // dies here: no rollback, no destructor
             return false;
@@ -491,7 +493,7 @@ TEST(PreferencesStoreDefaultPath, FollowsXdgThenHomeThenWorkingFolder) {
     } cases[] = {
         {"/x/data", "/home/u", "/x/data/kw/prefs.sqlite"},
         {std::nullopt, "/home/u", "/home/u/.local/share/kw/prefs.sqlite"},
-        {"", "/home/u", "/home/u/.local/share/kw/prefs.sqlite"},          // empty means unset
+        {"", "/home/u", "/home/u/.local/share/kw/prefs.sqlite"},              // empty means unset
         {"relative/dir", "/home/u", "/home/u/.local/share/kw/prefs.sqlite"},  // relative is invalid
         {std::nullopt, std::nullopt, "./kw-prefs.sqlite"},
         {std::nullopt, "", "./kw-prefs.sqlite"},

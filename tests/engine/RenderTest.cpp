@@ -357,8 +357,13 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{"verticalFromTop", FillMethod::Vertical, 0.5f, 1, true, {{100, 50}}, {{100, 150}}},
         // Clockwise from the top: the top-right quarter first.
         FillCase{"radial360QuarterFromTop", FillMethod::Radial360, 0.25f, 2, true, {{150, 50}}, {{50, 50}, {150, 150}}},
-        FillCase{"radial360ThreeQuartersCounterClockwise", FillMethod::Radial360, 0.75f, 2, false,
-                 {{50, 50}, {50, 150}, {150, 150}}, {{150, 50}}},
+        FillCase{"radial360ThreeQuartersCounterClockwise",
+                 FillMethod::Radial360,
+                 0.75f,
+                 2,
+                 false,
+                 {{50, 50}, {50, 150}, {150, 150}},
+                 {{150, 50}}},
         FillCase{"radial360Full", FillMethod::Radial360, 1.0f, 0, true, {{5, 5}, {195, 5}, {5, 195}, {195, 195}}, {}},
         // About the bottom-left corner, clockwise from the left edge: the part near the left edge.
         FillCase{"radial90FromBottomLeft", FillMethod::Radial90, 0.5f, 0, true, {{20, 30}}, {{180, 180}}},

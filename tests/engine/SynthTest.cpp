@@ -125,7 +125,8 @@ TEST(Synth, NoiseIsSeededAndColoured) {
         EXPECT_LE(sy::peak(a), 1.0f);
         EXPECT_GT(sy::peak(a), 0.5f);
         // Pink and brown wander at low frequencies, so their short-term mean strays further.
-        EXPECT_NEAR(std::accumulate(a.begin(), a.end(), 0.0) / static_cast<double>(a.size()), 0.0, gen == sy::whiteNoise ? 0.02 : 0.12);
+        EXPECT_NEAR(std::accumulate(a.begin(), a.end(), 0.0) / static_cast<double>(a.size()), 0.0,
+                    gen == sy::whiteNoise ? 0.02 : 0.12);
     }
     // Each colour puts less of its energy in the treble than the one before.
     const float white = highShare(sy::whiteNoise(1.0f, kRate, 5), 4000.0f);
@@ -282,8 +283,8 @@ TEST(Synth, GainClipAndNormalize) {
 
 TEST(Synth, ToClipClampsRoundsAndDescribes) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const engine::AudioClip clip =
-        sy::toClip("blip", Buffer{0.0f, 1.0f, -1.0f, 2.0f, -2.0f, 0.5f, 0.75f / 32767.0f, -0.25f / 32767.0f, nan}, 22050);
+    const engine::AudioClip clip = sy::toClip(
+        "blip", Buffer{0.0f, 1.0f, -1.0f, 2.0f, -2.0f, 0.5f, 0.75f / 32767.0f, -0.25f / 32767.0f, nan}, 22050);
     EXPECT_EQ(clip.name, "blip");
     EXPECT_EQ(clip.sampleRate, 22050);
     EXPECT_EQ(clip.channels, 1);

@@ -48,9 +48,9 @@ TEST_F(Board, CellsLieOnTwoDiamondsAndAlternateTemplates) {
         const char* sprite;  // template 0 is "cell_a", template 1 "cell_b"
     };
     const Case cases[] = {
-        {"R1C1", {0, 4, 8.5f}, "cell_b"},   {"R1C2", {1, 3.5f, 8}, "cell_a"}, {"R2C1", {-1, 3.5f, 8}, "cell_a"},
-        {"R1C9", {8, 0, 4.5f}, "cell_b"},   {"R9C1", {-8, 0, 4.5f}, "cell_b"}, {"R9C9", {0, -4, 0.5f}, "cell_b"},
-        {"R5C5", {0, 0, 4.5f}, "cell_b"},   {"K5Q5", {21, 12, 4.5f}, "cell_b"}, {"K1Q1", {21, 16, 8.5f}, "cell_b"},
+        {"R1C1", {0, 4, 8.5f}, "cell_b"},  {"R1C2", {1, 3.5f, 8}, "cell_a"},   {"R2C1", {-1, 3.5f, 8}, "cell_a"},
+        {"R1C9", {8, 0, 4.5f}, "cell_b"},  {"R9C1", {-8, 0, 4.5f}, "cell_b"},  {"R9C9", {0, -4, 0.5f}, "cell_b"},
+        {"R5C5", {0, 0, 4.5f}, "cell_b"},  {"K5Q5", {21, 12, 4.5f}, "cell_b"}, {"K1Q1", {21, 16, 8.5f}, "cell_b"},
         {"K9Q8", {20, 8.5f, 1}, "cell_a"},
     };
     for (const Case& c : cases) {
@@ -154,10 +154,10 @@ TEST_F(Board, FootprintTestColoursTheHighlightByWhatTheCellsHold) {
         u.setHighlight(c.red ? engine::Color::white() : kRed);  // the test must set the verdict
         kwCase& anchor = cell(c.anchor);
         switch (u.nombreDeCasesOcupees) {
-            case 1: anchor.place1CUnit(u); break;
-            case 2: anchor.place2CUnit(u, u.name()); break;
-            case 3: anchor.place3CUnit(u, u.name()); break;
-            default: anchor.place5CUnit(u, u.name()); break;
+        case 1: anchor.place1CUnit(u); break;
+        case 2: anchor.place2CUnit(u, u.name()); break;
+        case 3: anchor.place3CUnit(u, u.name()); break;
+        default: anchor.place5CUnit(u, u.name()); break;
         }
         EXPECT_EQ(u.unitCasePostion, c.anchor);
         EXPECT_EQ(u.highlight() == kRed, c.red);

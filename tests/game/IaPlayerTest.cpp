@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "battle/IaPlayer.h"
-#include "records/PersistentManagerScript.h"
 #include "battle/kwCase.h"
 #include "battle/kwUnits.h"
 #include "battle/plateau.h"
 #include "battle/sharedData.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/engine/Engine.h"
+#include "records/PersistentManagerScript.h"
 #include "support/Harness.h"
 
 using engine::GameObject;
@@ -135,7 +135,6 @@ struct IaPlayerTest : ::testing::Test {
         for (int i = 0; i < count; ++i) out.push_back(step());
         return out;
     }
-
 };
 
 // The cells whose (row + column) is a multiple of 3 (0-based) break every line of three.
@@ -184,16 +183,12 @@ TEST_F(IaPlayerTest, RandomChoiceFollowsTheCandidateList) {
         const bool inList = std::includes(kShortList.begin(), kShortList.end(), seen.begin(), seen.end());
         const bool allEven = std::all_of(seen.begin(), seen.end(), [](int i) { return i % 2 == 0; });
         switch (c.expect) {
-        case Expect::FromShortList:
-            EXPECT_TRUE(inList);
-            break;
+        case Expect::FromShortList: EXPECT_TRUE(inList); break;
         case Expect::Chequerboard:
             EXPECT_TRUE(allEven);
             EXPECT_FALSE(inList);
             break;
-        case Expect::WholeBoard:
-            EXPECT_FALSE(allEven);
-            break;
+        case Expect::WholeBoard: EXPECT_FALSE(allEven); break;
         }
     }
 }
@@ -210,8 +205,8 @@ TEST_F(IaPlayerTest, RandomChoiceOnAFullBoardTakesACellStillOpen) {
 TEST_F(IaPlayerTest, NormalLevelSearchesAlongTheRowThenTheColumn) {
     ia->IaLevel = 1;
     place("TANK_1d", {"R4C4", "R4C5"}, 3);  // its third cell stays out of the search
-    firedAt("R4C4");                         // index 30
-    EXPECT_EQ(step(), "R4C5");               // 31, right of the hit: a second hit
+    firedAt("R4C4");                        // index 30
+    EXPECT_EQ(step(), "R4C5");              // 31, right of the hit: a second hit
     // 32 to its right; 29, two cells left of 31 since 30 came first; then below and above 31.
     EXPECT_EQ(steps(4), (std::vector<std::string>{"R4C6", "R4C3", "R5C5", "R3C5"}));
 }

@@ -21,8 +21,8 @@ std::vector<std::string> placedUnits(const LayoutReading& reading) {
 }
 
 TEST(LayoutCodec, AFullLayoutGoesToStringsAndBack) {
-    const std::vector<LayoutEntry> entries = {{"TANK_1d", "R2C2", true},  {"RL_1d", "R2C6", false},
-                                              {"VTB_1d", "R5C1", true},   {"TRUCK_1d", "R9C3", false},
+    const std::vector<LayoutEntry> entries = {{"TANK_1d", "R2C2", true},   {"RL_1d", "R2C6", false},
+                                              {"VTB_1d", "R5C1", true},    {"TRUCK_1d", "R9C3", false},
                                               {"CANNON_1d", "R6C7", true}, {"VBL_1d", "R8C9", false}};
     const LayoutStrings strings = LayoutCodec::encode(entries);
     EXPECT_EQ(strings.units, "TANK_1d|RL_1d|VTB_1d|TRUCK_1d|CANNON_1d|VBL_1d");

@@ -1,10 +1,10 @@
 // The battle scene's data file: every key required, and unusable data named by file and key.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -65,7 +65,8 @@ TEST(SceneData, DamagedDataNamesTheFileAndTheKey) {
         {"fraction for a count", "/units/0/cells", 2.5, "key 'units[0].cells': expected a whole number"},
         {"float past the float range", "/projectile/speed", 1e300, "key 'projectile.speed': 1e+300 is out of range"},
         {"object for a list", "/units", nlohmann::json::object(), "key 'units': expected an array"},
-        {"number for a placement", "/dialogs/DialogWinLose/ok", 3, "key 'dialogs.DialogWinLose.ok': expected an object"},
+        {"number for a placement", "/dialogs/DialogWinLose/ok", 3,
+         "key 'dialogs.DialogWinLose.ok': expected an object"},
         {"missing placement part", "/tutorial/closeAlone/size", nullptr, "key 'tutorial.closeAlone.size': missing"},
     };
     for (const Case& c : cases) {

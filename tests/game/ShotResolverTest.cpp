@@ -4,8 +4,8 @@
 
 #include <array>
 #include <random>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/LayoutCodec.h"
@@ -35,10 +35,10 @@ TEST(ShotResolver, APlainShotHitsMissesDestroysAndEndsTheMatch) {
         bool matchOver;
     };
     const Step steps[] = {
-        {10, ShotResult::Miss, -1, 1, false},     {0, ShotResult::Hit, 0, 1, false},
-        {0, ShotResult::Void, -1, 1, false},      {10, ShotResult::Void, -1, 1, false},
-        {-1, ShotResult::Void, -1, 1, false},     {81, ShotResult::Void, -1, 1, false},
-        {1, ShotResult::Hit, 0, 1, false},        {2, ShotResult::Destroyed, 0, 1, false},
+        {10, ShotResult::Miss, -1, 1, false},    {0, ShotResult::Hit, 0, 1, false},
+        {0, ShotResult::Void, -1, 1, false},     {10, ShotResult::Void, -1, 1, false},
+        {-1, ShotResult::Void, -1, 1, false},    {81, ShotResult::Void, -1, 1, false},
+        {1, ShotResult::Hit, 0, 1, false},       {2, ShotResult::Destroyed, 0, 1, false},
         {40, ShotResult::Destroyed, 1, 1, true},
     };
     ShotResolver rules = smallMatch();
@@ -124,8 +124,8 @@ struct Device {
     }
     static BoardState boardOf(const LayoutStrings& layout, const std::string& suffix) {
         LayoutBoard board;
-        for (const auto& [stem, size] : {std::pair{"VBL", 1}, {"VTB", 2}, {"TRUCK", 2}, {"TANK", 3}, {"RL", 3},
-                                          {"CANNON", 5}})
+        for (const auto& [stem, size] :
+             {std::pair{"VBL", 1}, {"VTB", 2}, {"TRUCK", 2}, {"TANK", 3}, {"RL", 3}, {"CANNON", 5}})
             board.unitSizes.emplace(stem + suffix, size);
         return LayoutCodec::toBoard(LayoutCodec::read(layout, board), board);
     }
@@ -136,8 +136,8 @@ LayoutStrings randomLayout(std::mt19937& rng, const std::string& suffix) {
     std::uniform_int_distribution<int> coord(1, 9), coin(0, 1);
     std::vector<LayoutEntry> entries;
     for (const char* stem : {"TANK", "RL", "VTB", "TRUCK", "CANNON", "VBL"})
-        entries.push_back({stem + suffix, "R" + std::to_string(coord(rng)) + "C" + std::to_string(coord(rng)),
-                           coin(rng) == 1});
+        entries.push_back(
+            {stem + suffix, "R" + std::to_string(coord(rng)) + "C" + std::to_string(coord(rng)), coin(rng) == 1});
     return LayoutCodec::encode(entries);
 }
 
@@ -162,30 +162,30 @@ void play(Device& d, playerTurnEnum underFire, int kind, int cell, const std::ar
     const BoardState& board = d.rules.board(underFire);
     const int row = cell / 9, col = cell % 9;
     switch (kind) {
-        case 0: d.rules.shoot(underFire, cell); break;
-        case 1: {  // a strike along the row
-            std::vector<int> cells;
-            for (int c = 8; c >= 0; c -= 2) cells.push_back(row * 9 + c);
-            d.rules.strike(underFire, cells);
-            break;
-        }
-        case 2: {  // a bomb on the cell and its neighbours
-            std::vector<int> cells{cell};
-            for (const auto& [dr, dc] : {std::pair{1, 0}, {-1, 0}, {0, -1}, {0, 1}})
-                if (board.index(row + dr + 1, col + dc + 1) >= 0) cells.push_back(board.index(row + dr + 1, col + dc + 1));
-            d.rules.strike(underFire, cells);
-            break;
-        }
-        case 3: {  // a missile on every cell of a unit the random value picks
-            const int unit = pickedUnit(board, random[0]);
-            if (unit >= 0) d.rules.strike(underFire, board.units()[static_cast<std::size_t>(unit)].cells);
-            break;
-        }
-        default: {  // a drone revealing the unit the random value picks
-            const int unit = pickedUnit(board, random[1]);
-            d.rules.reveal(underFire, unit >= 0 ? board.units()[static_cast<std::size_t>(unit)].cells : std::vector<int>{});
-            break;
-        }
+    case 0: d.rules.shoot(underFire, cell); break;
+    case 1: {  // a strike along the row
+        std::vector<int> cells;
+        for (int c = 8; c >= 0; c -= 2) cells.push_back(row * 9 + c);
+        d.rules.strike(underFire, cells);
+        break;
+    }
+    case 2: {  // a bomb on the cell and its neighbours
+        std::vector<int> cells{cell};
+        for (const auto& [dr, dc] : {std::pair{1, 0}, {-1, 0}, {0, -1}, {0, 1}})
+            if (board.index(row + dr + 1, col + dc + 1) >= 0) cells.push_back(board.index(row + dr + 1, col + dc + 1));
+        d.rules.strike(underFire, cells);
+        break;
+    }
+    case 3: {  // a missile on every cell of a unit the random value picks
+        const int unit = pickedUnit(board, random[0]);
+        if (unit >= 0) d.rules.strike(underFire, board.units()[static_cast<std::size_t>(unit)].cells);
+        break;
+    }
+    default: {  // a drone revealing the unit the random value picks
+        const int unit = pickedUnit(board, random[1]);
+        d.rules.reveal(underFire, unit >= 0 ? board.units()[static_cast<std::size_t>(unit)].cells : std::vector<int>{});
+        break;
+    }
     }
 }
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "records/PersistentManagerScript.h"
 #include "battle/kwCase.h"
 #include "battle/kwUnits.h"
 #include "battle/plateau.h"
+#include "records/PersistentManagerScript.h"
 #include "support/Harness.h"
 #include "ui/dialogs/DialogPostion.h"
 #include "ui/dialogs/DialogWinLose.h"
@@ -21,7 +21,7 @@ struct Placement {
 
 // Fits without overlap, all in the right orientation.
 const std::vector<Placement> kLayout = {
-    {"TANK_1d", "R2C3"}, {"RL_1d", "R4C3"}, {"VTB_1d", "R6C2"},
+    {"TANK_1d", "R2C3"},  {"RL_1d", "R4C3"},     {"VTB_1d", "R6C2"},
     {"TRUCK_1d", "R8C2"}, {"CANNON_1d", "R5C7"}, {"VBL_1d", "R9C9"},
 };
 
@@ -63,8 +63,8 @@ protected:
     void playToTheEnd() {
         int next = 0;
         while (manager().gameState != gameStateEnum::GameOver) {
-            ASSERT_TRUE(h.runUntil([&] { return readyForPlayerOne() || manager().gameState == gameStateEnum::GameOver; },
-                                   120))
+            ASSERT_TRUE(
+                h.runUntil([&] { return readyForPlayerOne() || manager().gameState == gameStateEnum::GameOver; }, 120))
                 << "the battle stalled";
             if (manager().gameState == gameStateEnum::GameOver) break;
             std::string cell;

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "records/PersistentManagerScript.h"
 #include "engine/UiTestObjects.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/ActiveComponents.h"
+#include "records/PersistentManagerScript.h"
 #include "support/Harness.h"
 #include "ui/sound/SoundLibrary.h"
 #include "ui/sound/controleButtonSon.h"
@@ -206,7 +206,8 @@ TEST_F(SoundTest, SoundButtonTogglesTheSwitchedOnSourcesAndStoresWithoutWriting)
         GameObject& screen = engine::createGameObject("Screen");
         auto& music = screen.addComponent<AudioSource>();
         auto& effects = engine::createGameObject("ScreenFx", &screen).addComponent<AudioSource>();
-        GameObject& buttonObject = test::makeImage(test::makeCanvas(), "SoundButton", {100, 100}, {50, 50}).gameObject();
+        GameObject& buttonObject =
+            test::makeImage(test::makeCanvas(), "SoundButton", {100, 100}, {50, 50}).gameObject();
         auto& button = buttonObject.addComponent<controleButtonSon>();
         button.offSound = sprite("off");
         button.onSound = sprite("on");

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <unistd.h>
+#include <atomic>
 
-#include "records/PersistentManagerScript.h"
 #include "platform/core/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
+#include "records/PersistentManagerScript.h"
 #include "scenes/GameScenes.h"
 
 namespace test {

@@ -15,9 +15,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
+#include "platform/engine/Engine.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/prefs/PreferencesStore.h"
 

@@ -2,9 +2,9 @@
 // A folder name in the temporary folder that is this process's and this test's alone. One
 // level only: a parameterised test's name holds a '/', which would nest a folder that removing
 // the test's own folder leaves behind.
+#include <unistd.h>
 #include <algorithm>
 #include <string>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 

@@ -34,27 +34,27 @@ double polyBlep(double t, double dt) {
 // sin(2*pi*phase) for phase in [0, 1): folded to a quarter wave and a Taylor series whose error
 // (under 1e-7) is far below 16-bit resolution, at a fraction of std::sin's cost.
 double fastSine(double phase) {
-    double x = phase < 0.5 ? phase : phase - 1.0;   // [-0.5, 0.5)
-    if (x > 0.25) x = 0.5 - x;
-    else if (x < -0.25) x = -0.5 - x;                // [-0.25, 0.25]
+    double x = phase < 0.5 ? phase : phase - 1.0;  // [-0.5, 0.5)
+    if (x > 0.25)
+        x = 0.5 - x;
+    else if (x < -0.25)
+        x = -0.5 - x;  // [-0.25, 0.25]
     const double r = kTwoPi * x;
     const double r2 = r * r;
-    return r * (1.0 + r2 * (-1.0 / 6 + r2 * (1.0 / 120 + r2 * (-1.0 / 5040 + r2 * (1.0 / 362880 +
-           r2 * (-1.0 / 39916800))))));
+    return r * (1.0 +
+                r2 * (-1.0 / 6 + r2 * (1.0 / 120 + r2 * (-1.0 / 5040 + r2 * (1.0 / 362880 + r2 * (-1.0 / 39916800))))));
 }
 
 inline double waveSample(Wave wave, double phase, double dt) {
     switch (wave) {
-    case Wave::Sine:
-        return fastSine(phase);
+    case Wave::Sine: return fastSine(phase);
     case Wave::Square: {
         double v = phase < 0.5 ? 1.0 : -1.0;
         double shifted = phase + 0.5;
         if (shifted >= 1.0) shifted -= 1.0;
         return v + polyBlep(phase, dt) - polyBlep(shifted, dt);
     }
-    case Wave::Saw:
-        return 2.0 * phase - 1.0 - polyBlep(phase, dt);
+    case Wave::Saw: return 2.0 * phase - 1.0 - polyBlep(phase, dt);
     case Wave::Triangle: {
         // Starts at zero and rises, like the sine, so notes begin without a click.
         double t = phase + 0.25;
@@ -226,8 +226,7 @@ void fadeIn(Buffer& buffer, int rate, float seconds) {
 void fadeOut(Buffer& buffer, int rate, float seconds) {
     const std::size_t n = buffer.size();
     const std::size_t m = std::min(samplesFor(seconds, rate), n);
-    for (std::size_t j = 0; j < m; ++j)
-        buffer[n - m + j] *= 1.0f - static_cast<float>(j + 1) / static_cast<float>(m);
+    for (std::size_t j = 0; j < m; ++j) buffer[n - m + j] *= 1.0f - static_cast<float>(j + 1) / static_cast<float>(m);
 }
 
 void multiply(Buffer& buffer, const Buffer& other) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/core/Runtime.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace engine {
 
 Scene::Scene(std::string name) : name_(std::move(name)) {}

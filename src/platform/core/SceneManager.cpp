@@ -8,7 +8,8 @@ namespace engine {
 
 SceneManager::SceneManager(Runtime& runtime)
     : runtime_(runtime),
-      active_(std::make_unique<Scene>("")), persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {}
+      active_(std::make_unique<Scene>("")),
+      persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {}
 
 SceneManager::~SceneManager() {
     const Runtime::Scope in(runtime_);

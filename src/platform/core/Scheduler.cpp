@@ -146,9 +146,8 @@ void Scheduler::run(double now, long long frame) {
         if (s->predicate ? !s->predicate() : s->wakeTime > now + kEpsilon) continue;
         resume(*s);
     }
-    std::erase_if(coroutines_, [](const std::shared_ptr<CoroutineState>& s) {
-        return !s->running && (s->finished() || !s->owner);
-    });
+    std::erase_if(coroutines_,
+                  [](const std::shared_ptr<CoroutineState>& s) { return !s->running && (s->finished() || !s->owner); });
 }
 
 }  // namespace engine

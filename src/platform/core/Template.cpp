@@ -2,9 +2,9 @@
 
 #include <spdlog/spdlog.h>
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneManager.h"
-#include "platform/core/GameObject.h"
 
 namespace engine {
 

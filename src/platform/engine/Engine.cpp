@@ -85,7 +85,8 @@ void Engine::runFixedSteps(double dt) {
         t.inFixedStep = true;
         forEachLiveComponent(Component::kFixedUpdate, [](Component& c) { c.fixedUpdate(); });
         runtime_.scenes().forEachScene([](Scene& scene) {
-            if (PhysicsWorld* physics = scene.findModule<PhysicsWorld>()) physics->step(static_cast<float>(Time::kFixedStep));
+            if (PhysicsWorld* physics = scene.findModule<PhysicsWorld>())
+                physics->step(static_cast<float>(Time::kFixedStep));
         });
         t.inFixedStep = false;
     }

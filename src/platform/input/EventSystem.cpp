@@ -66,25 +66,25 @@ void EventSystem::processPointer(const PointerInput& p) {
     s.data.worldPosition = projectToWorld(p.screen);
     GameObject* hit = raycast(p.screen);
     switch (p.phase) {
-        case PointerPhase::Began:
-            release(s, hit, false);  // a press whose release was lost
-            hover(s, hit);
-            press(s, hit);
-            return;
-        case PointerPhase::Moved:
-        case PointerPhase::Stationary:
-            hover(s, hit);
-            drag(s);
-            return;
-        case PointerPhase::Ended:
-        case PointerPhase::Canceled:
-            release(s, hit, p.phase == PointerPhase::Ended);
-            // A lifted finger leaves; the mouse stays over what it points at.
-            if (p.id != kMousePointer) {
-                hover(s, nullptr);
-                pointers_.erase(p.id);
-            }
-            return;
+    case PointerPhase::Began:
+        release(s, hit, false);  // a press whose release was lost
+        hover(s, hit);
+        press(s, hit);
+        return;
+    case PointerPhase::Moved:
+    case PointerPhase::Stationary:
+        hover(s, hit);
+        drag(s);
+        return;
+    case PointerPhase::Ended:
+    case PointerPhase::Canceled:
+        release(s, hit, p.phase == PointerPhase::Ended);
+        // A lifted finger leaves; the mouse stays over what it points at.
+        if (p.id != kMousePointer) {
+            hover(s, nullptr);
+            pointers_.erase(p.id);
+        }
+        return;
     }
 }
 
@@ -113,7 +113,8 @@ void EventSystem::drag(PointerState& s) {
         if (distance(s.data.position, s.data.pressPosition) <= kDragThreshold) return;
         s.data.dragging = true;
         refreshTargets(s);
-        EventDispatch::send<IBeginDragHandler>(s.dragTarget.get(), [&](IBeginDragHandler& h) { h.onBeginDrag(s.data); });
+        EventDispatch::send<IBeginDragHandler>(s.dragTarget.get(),
+                                               [&](IBeginDragHandler& h) { h.onBeginDrag(s.data); });
     }
     refreshTargets(s);
     EventDispatch::send<IDragHandler>(s.dragTarget.get(), [&](IDragHandler& h) { h.onDrag(s.data); });
@@ -127,9 +128,9 @@ void EventSystem::release(PointerState& s, GameObject* hit, bool completed) {
     const bool dragged = s.data.dragging;
     if (completed && !dragged && s.clickTarget &&
         EventDispatch::handlerObject<IPointerClickHandler>(hit) == s.clickTarget.get())
-        EventDispatch::send<IPointerClickHandler>(s.clickTarget.get(), [&](IPointerClickHandler& h) { h.onPointerClick(s.data); });
-    if (completed && dragged)
-        EventDispatch::bubble<IDropHandler>(hit, [&](IDropHandler& h) { h.onDrop(s.data); });
+        EventDispatch::send<IPointerClickHandler>(s.clickTarget.get(),
+                                                  [&](IPointerClickHandler& h) { h.onPointerClick(s.data); });
+    if (completed && dragged) EventDispatch::bubble<IDropHandler>(hit, [&](IDropHandler& h) { h.onDrop(s.data); });
     if (dragged)
         EventDispatch::send<IEndDragHandler>(s.dragTarget.get(), [&](IEndDragHandler& h) { h.onEndDrag(s.data); });
     s.data.dragging = false;
@@ -143,13 +144,15 @@ void EventSystem::hover(PointerState& s, GameObject* hit) {
     refreshTargets(s);
     GameObject* exitTarget = EventDispatch::handlerObject<IPointerExitHandler>(hit);
     if (exitTarget != s.exitTarget.get()) {
-        EventDispatch::send<IPointerExitHandler>(s.exitTarget.get(), [&](IPointerExitHandler& h) { h.onPointerExit(s.data); });
+        EventDispatch::send<IPointerExitHandler>(s.exitTarget.get(),
+                                                 [&](IPointerExitHandler& h) { h.onPointerExit(s.data); });
         s.exitTarget.reset(exitTarget);
     }
     GameObject* enterTarget = EventDispatch::handlerObject<IPointerEnterHandler>(hit);
     if (enterTarget != s.enterTarget.get()) {
         s.enterTarget.reset(enterTarget);
-        EventDispatch::send<IPointerEnterHandler>(enterTarget, [&](IPointerEnterHandler& h) { h.onPointerEnter(s.data); });
+        EventDispatch::send<IPointerEnterHandler>(enterTarget,
+                                                  [&](IPointerEnterHandler& h) { h.onPointerEnter(s.data); });
     }
 }
 

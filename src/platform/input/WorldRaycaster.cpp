@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/core/Runtime.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"

@@ -1,7 +1,7 @@
 #include "platform/locale/Localization.h"
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -105,7 +105,8 @@ std::string Localization::format(const std::string& phrase, std::initializer_lis
             const std::size_t close = pattern.find('}', i + 1);
             const std::size_t digits = close == std::string::npos ? 0 : close - i - 1;
             if (digits > 0 && digits <= 3 &&
-                std::all_of(pattern.begin() + static_cast<std::ptrdiff_t>(i + 1), pattern.begin() + static_cast<std::ptrdiff_t>(close),
+                std::all_of(pattern.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                            pattern.begin() + static_cast<std::ptrdiff_t>(close),
                             [](unsigned char c) { return std::isdigit(c); })) {
                 const std::size_t index = std::stoul(pattern.substr(i + 1, digits));
                 if (index < values.size()) {

@@ -21,9 +21,9 @@ Collider2D& colliderOf(b2Fixture& f) { return *reinterpret_cast<Collider2D*>(f.G
 
 b2BodyType toB2(BodyType type) {
     switch (type) {
-        case BodyType::Dynamic: return b2_dynamicBody;
-        case BodyType::Kinematic: return b2_kinematicBody;
-        case BodyType::Static: return b2_staticBody;
+    case BodyType::Dynamic: return b2_dynamicBody;
+    case BodyType::Kinematic: return b2_kinematicBody;
+    case BodyType::Static: return b2_staticBody;
     }
     return b2_dynamicBody;
 }
@@ -173,8 +173,7 @@ void Box2DWorld::syncRigidbody(Rigidbody2D& rb) {
 // A moved shape becomes dynamic, so that it also touches the static shapes it is dragged over.
 void Box2DWorld::syncOwnBody(Collider2D& c) {
     b2Body& body = bodyOf(c.body);
-    if (followTransform(body, c.transform(), c.syncedPosition_, c.syncedRotation_) &&
-        body.GetType() == b2_staticBody)
+    if (followTransform(body, c.transform(), c.syncedPosition_, c.syncedRotation_) && body.GetType() == b2_staticBody)
         body.SetType(b2_dynamicBody);
 }
 

@@ -44,8 +44,8 @@ bool BoxCollider2D::overlapPoint(Vec2 world) const {
 
 void BoxCollider2D::shapePoints(std::vector<Vec2>& out, float& circleRadius) const {
     const float hx = size.x * 0.5f, hy = size.y * 0.5f;
-    out.insert(out.end(), {offset + Vec2(-hx, -hy), offset + Vec2(hx, -hy), offset + Vec2(hx, hy),
-                           offset + Vec2(-hx, hy)});
+    out.insert(out.end(),
+               {offset + Vec2(-hx, -hy), offset + Vec2(hx, -hy), offset + Vec2(hx, hy), offset + Vec2(-hx, hy)});
     circleRadius = 0;
 }
 

@@ -1,7 +1,7 @@
 #include "platform/prefs/PreferencesStore.h"
 
-#include <sqlite3.h>
 #include <spdlog/spdlog.h>
+#include <sqlite3.h>
 
 #include <climits>
 #include <cstdlib>
@@ -60,15 +60,14 @@ std::unique_ptr<PreferencesStore> PreferencesStore::open(const std::string& path
     std::unique_ptr<PreferencesStore> store(new PreferencesStore(path, true));
     std::string reason;
     switch (store->attach(true, reason)) {
-    case OpenResult::Ok:
-        store->loaded_ = true;
-        break;
+    case OpenResult::Ok: store->loaded_ = true; break;
     case OpenResult::Busy:
         // A lock passes: every later save tries the file again, and its rows are read in then.
         store->writeFailing_ = true;
-        spdlog::warn("Preferences store {} is locked by another process ({}); progress is kept in memory and "
-                     "saved once it is free",
-                     path, reason);
+        spdlog::warn(
+            "Preferences store {} is locked by another process ({}); progress is kept in memory and "
+            "saved once it is free",
+            path, reason);
         break;
     default:
         spdlog::warn("Preferences store {} cannot be opened: {}; playing on without saving", path, reason);
@@ -131,8 +130,8 @@ PreferencesStore::OpenResult PreferencesStore::attach(bool loadRows, std::string
             reason = "it is damaged (" + reason + ") and cannot be moved aside: " + moveReason;
             return OpenResult::Failed;
         }
-        spdlog::warn("Preferences store {} is damaged ({}); kept it as {} and starting a fresh store", path_,
-                     reason, aside);
+        spdlog::warn("Preferences store {} is damaged ({}); kept it as {} and starting a fresh store", path_, reason,
+                     aside);
         result = openFile(loadRows, reason);
     }
     return result == OpenResult::Damaged ? OpenResult::Failed : result;
@@ -185,8 +184,8 @@ PreferencesStore::OpenResult PreferencesStore::openFile(bool loadAll, std::strin
     if (result == OpenResult::Ok && loadAll) result = loadRows(reason);
     if (result == OpenResult::Ok) {
         const int a = sqlite3_prepare_v2(
-            db_, "INSERT OR REPLACE INTO prefs(key, kind, ival, fval, sval) VALUES(?1, ?2, ?3, ?4, ?5)", -1,
-            &upsert_, nullptr);
+            db_, "INSERT OR REPLACE INTO prefs(key, kind, ival, fval, sval) VALUES(?1, ?2, ?3, ?4, ?5)", -1, &upsert_,
+            nullptr);
         const int b = sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &erase_, nullptr);
         if (a != SQLITE_OK || b != SQLITE_OK) {
             reason = errorOf(db_);
@@ -247,12 +246,8 @@ PreferencesStore::OpenResult PreferencesStore::loadRows(std::string& reason) {
                                          ? std::numeric_limits<float>::quiet_NaN()
                                          : static_cast<float>(sqlite3_column_double(select, 3));
             break;
-        case kKindString:
-            loaded[std::move(key)] = columnText(select, 4);
-            break;
-        default:
-            spdlog::debug("Preferences key '{}' has an unknown kind; ignored", key);
-            break;
+        case kKindString: loaded[std::move(key)] = columnText(select, 4); break;
+        default: spdlog::debug("Preferences key '{}' has an unknown kind; ignored", key); break;
         }
     }
     sqlite3_finalize(select);
@@ -263,8 +258,10 @@ PreferencesStore::OpenResult PreferencesStore::loadRows(std::string& reason) {
     // Rows read late (the file was locked at start) yield to what the run has changed since.
     if (clearAll_) loaded.clear();
     for (const std::string& key : dirty_) {
-        if (const auto it = values_.find(key); it != values_.end()) loaded[key] = it->second;
-        else loaded.erase(key);
+        if (const auto it = values_.find(key); it != values_.end())
+            loaded[key] = it->second;
+        else
+            loaded.erase(key);
     }
     values_.swap(loaded);
     return OpenResult::Ok;

@@ -75,11 +75,11 @@ private:
     void set(const std::string& key, Value value);
 
     std::string path_;
-    bool backedByFile_;       // false for inMemory()
+    bool backedByFile_;        // false for inMemory()
     bool openFailed_ = false;  // the file cannot be opened: memory only for the run
     bool loaded_ = false;      // the file's rows have been read into memory
     bool writeFailing_ = false;
-    int busyTimeoutMs_;        // how long SQLite waits for another connection's lock
+    int busyTimeoutMs_;  // how long SQLite waits for another connection's lock
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* erase_ = nullptr;

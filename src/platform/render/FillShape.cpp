@@ -22,15 +22,15 @@ Sweep sweepOf(FillMethod method, int origin) {
     const int side = ((origin % 4) + 4) % 4;
     const float lowest = static_cast<float>((360 - 90 * side) % 360);
     switch (method) {
-        case FillMethod::Radial90: {
-            static constexpr Vec2 corners[] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-            return {corners[side], lowest, 90};
-        }
-        case FillMethod::Radial180: {
-            static constexpr Vec2 edges[] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}};
-            return {edges[side], lowest, 180};
-        }
-        default: return {{0.5f, 0.5f}, static_cast<float>((270 + 90 * side) % 360), 360};
+    case FillMethod::Radial90: {
+        static constexpr Vec2 corners[] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        return {corners[side], lowest, 90};
+    }
+    case FillMethod::Radial180: {
+        static constexpr Vec2 edges[] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}};
+        return {edges[side], lowest, 180};
+    }
+    default: return {{0.5f, 0.5f}, static_cast<float>((270 + 90 * side) % 360), 360};
     }
 }
 
@@ -78,7 +78,8 @@ void radialFillFan(FillMethod method, float amount, int origin, bool clockwise, 
     }
     // By the angle travelled; at most four, so in place without a sort's bookkeeping.
     for (std::size_t i = 1; i < count; ++i)
-        for (std::size_t j = i; j > 0 && corners[j].first < corners[j - 1].first; --j) std::swap(corners[j], corners[j - 1]);
+        for (std::size_t j = i; j > 0 && corners[j].first < corners[j - 1].first; --j)
+            std::swap(corners[j], corners[j - 1]);
 
     fan.assign({sweep.centre, outlinePoint(sweep.centre, start)});
     for (std::size_t i = 0; i < count; ++i) fan.push_back(corners[i].second);

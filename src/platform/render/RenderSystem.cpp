@@ -59,9 +59,8 @@ bool drawnBefore(const Placed& a, const Placed& b) {
 template <class T>
 void insertByCreation(std::vector<T*>& list, T& item) {
     if (std::find(list.begin(), list.end(), &item) != list.end()) return;
-    const auto at = std::upper_bound(list.begin(), list.end(), &item, [](const T* a, const T* b) {
-        return a->creationStamp() < b->creationStamp();
-    });
+    const auto at = std::upper_bound(list.begin(), list.end(), &item,
+                                     [](const T* a, const T* b) { return a->creationStamp() < b->creationStamp(); });
     list.insert(at, &item);
 }
 
@@ -94,7 +93,9 @@ std::uint64_t groundKey(const std::vector<SpriteDraw>& ground, Color clear, Vec2
         std::memcpy(&u, &f, sizeof u);
         return static_cast<std::uint64_t>(u);
     };
-    auto colour = [](Color c) { return std::uint64_t{c.r} | std::uint64_t{c.g} << 8 | std::uint64_t{c.b} << 16 | std::uint64_t{c.a} << 24; };
+    auto colour = [](Color c) {
+        return std::uint64_t{c.r} | std::uint64_t{c.g} << 8 | std::uint64_t{c.b} << 16 | std::uint64_t{c.a} << 24;
+    };
     mix(colour(clear));
     mix(bits(screen.x));
     mix(bits(screen.y));
@@ -113,8 +114,8 @@ void RenderSystem::collectSprites(SceneManager& scenes) {
     placed_.clear();
     for (const SpriteRenderer* s : renderers_)
         if (s->sprite.valid())
-            placed_.push_back({s->sortingOrder, s->transform().position().z, &s->gameObject().scene() == persistent ? 0 : 1,
-                               s->creationStamp(), s});
+            placed_.push_back({s->sortingOrder, s->transform().position().z,
+                               &s->gameObject().scene() == persistent ? 0 : 1, s->creationStamp(), s});
     std::sort(placed_.begin(), placed_.end(), drawnBefore<Placed>);
 }
 

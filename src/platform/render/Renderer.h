@@ -14,8 +14,8 @@ enum class TextAlign { Left, Center, Right };
 
 struct SpriteDraw {
     SpriteId sprite = kNoSprite;  // id in the sprite library; none draws a plain rectangle
-    Rect dst;                 // destination before rotation
-    float rotationDegrees = 0;  // clockwise on screen, about the centre of dst
+    Rect dst;                     // destination before rotation
+    float rotationDegrees = 0;    // clockwise on screen, about the centre of dst
     bool flipX = false;
     bool flipY = false;
     Color tint = Color::white();

@@ -12,9 +12,9 @@ using SpriteId = std::uint32_t;
 constexpr SpriteId kNoSprite = 0;
 
 struct Sprite {
-    std::string name;        // empty: no sprite
-    Vec2 size{1, 1};         // world units (or reference pixels for UI art)
-    Vec2 pivot{0.5f, 0.5f};  // 0..1 from the bottom-left
+    std::string name;         // empty: no sprite
+    Vec2 size{1, 1};          // world units (or reference pixels for UI art)
+    Vec2 pivot{0.5f, 0.5f};   // 0..1 from the bottom-left
     SpriteId id = kNoSprite;  // given by the sprite library with the name
     bool valid() const { return !name.empty(); }
     bool operator==(const Sprite& o) const { return name == o.name; }

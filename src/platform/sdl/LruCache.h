@@ -2,8 +2,8 @@
 // A map that keeps the most recently used entries and drops the oldest beyond its
 // capacity (rendered text, rasterised art: both cost memory on the GPU).
 #include <cstddef>
-#include <list>
 #include <functional>
+#include <list>
 #include <unordered_map>
 #include <utility>
 

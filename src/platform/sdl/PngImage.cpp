@@ -92,8 +92,7 @@ std::optional<PngImage> PngImage::load(const std::string& path) {
 
 std::string PngImage::save(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
     const std::size_t expected = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-    if (width <= 0 || height <= 0 || rgba.size() != expected)
-        return "no pixels of that size to save";
+    if (width <= 0 || height <= 0 || rgba.size() != expected) return "no pixels of that size to save";
     // SDL only reads the pixels, though its surface type takes them as writable.
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height, 32,
                                                           width * 4, SDL_PIXELFORMAT_RGBA32));

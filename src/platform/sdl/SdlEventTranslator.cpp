@@ -12,17 +12,17 @@ void SdlEventTranslator::setScale(Vec2 pixelsPerPoint, Vec2 outputSize) {
 void SdlEventTranslator::translate(const SDL_Event& event, std::vector<PointerInput>& pointers,
                                    std::vector<KeyInput>& keys, std::vector<TextEdit>& edits, bool& quit) {
     switch (event.type) {
-        case SDL_QUIT: quit = true; break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: mouseButton(event, pointers); break;
-        case SDL_MOUSEMOTION: mouseMotion(event, pointers); break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: finger(event, pointers); break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: key(event, keys, edits); break;
-        case SDL_TEXTINPUT: edits.push_back({event.text.text, false}); break;
-        default: break;
+    case SDL_QUIT: quit = true; break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: mouseButton(event, pointers); break;
+    case SDL_MOUSEMOTION: mouseMotion(event, pointers); break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: finger(event, pointers); break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: key(event, keys, edits); break;
+    case SDL_TEXTINPUT: edits.push_back({event.text.text, false}); break;
+    default: break;
     }
 }
 
@@ -81,12 +81,12 @@ void SdlEventTranslator::key(const SDL_Event& event, std::vector<KeyInput>& keys
     }
     if (k.repeat) return;
     switch (k.keysym.sym) {
-        case SDLK_ESCAPE:
-        case SDLK_AC_BACK: keys.push_back({Key::Back, down}); break;
-        case SDLK_SPACE: keys.push_back({Key::Space, down}); break;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: keys.push_back({Key::Return, down}); break;
-        default: break;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: keys.push_back({Key::Back, down}); break;
+    case SDLK_SPACE: keys.push_back({Key::Space, down}); break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: keys.push_back({Key::Return, down}); break;
+    default: break;
     }
 }
 

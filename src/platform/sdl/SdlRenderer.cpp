@@ -46,7 +46,8 @@ void tintTexture(SDL_Texture& texture, Color tint) {
 // Whole texels from `from` (0..1) over `size`: at least one, never past the texture's end.
 std::pair<int, int> texelSpan(float from, float size, int texels) {
     const int start = std::clamp(static_cast<int>(std::lround(from * static_cast<float>(texels))), 0, texels - 1);
-    const int end = std::clamp(static_cast<int>(std::lround((from + size) * static_cast<float>(texels))), start + 1, texels);
+    const int end =
+        std::clamp(static_cast<int>(std::lround((from + size) * static_cast<float>(texels))), start + 1, texels);
     return {start, end - start};
 }
 
@@ -125,8 +126,8 @@ void SdlRenderer::drawSprite(const SpriteDraw& draw) {
         drawFan(*texture, draw, tint);
         return;
     }
-    const Rect shown = draw.fill == FillMethod::None ? Rect{0, 0, 1, 1}
-                                                     : linearFillRect(draw.fill, draw.fillAmount, draw.fillOrigin);
+    const Rect shown =
+        draw.fill == FillMethod::None ? Rect{0, 0, 1, 1} : linearFillRect(draw.fill, draw.fillAmount, draw.fillOrigin);
     tintTexture(*texture, tint);
     copyRegion(*texture, shown, draw);
 }
@@ -234,7 +235,9 @@ void SdlRenderer::readFrame() {
 Color SdlRenderer::readPixel(int x, int y) {
     readFrameOnce();
     if (x < 0 || y < 0 || x >= frameWidth_ || y >= frameHeight_) return Color::clear();
-    const std::uint8_t* p = &frame_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(frameWidth_) + static_cast<std::size_t>(x)) * 4];
+    const std::uint8_t* p =
+        &frame_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(frameWidth_) + static_cast<std::size_t>(x)) *
+                4];
     return {p[0], p[1], p[2], p[3]};
 }
 

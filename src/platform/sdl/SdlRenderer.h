@@ -47,7 +47,7 @@ private:
     std::unique_ptr<SvgTextureCache> art_;
     std::unique_ptr<TextTextureCache> text_;
     bool offscreen_;
-    bool frameRead_ = true;  // offscreen: the last frame was read back into frame_
+    bool frameRead_ = true;            // offscreen: the last frame was read back into frame_
     std::vector<std::uint8_t> frame_;  // RGBA of the last frame read back
     // A radial fill's outline and triangles, kept between draws.
     std::vector<Vec2> fan_;

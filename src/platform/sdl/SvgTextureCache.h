@@ -41,7 +41,7 @@ private:
 
     SDL_Renderer& renderer_;
     LruCache<Key, TexturePtr, KeyHash> textures_;
-    std::unordered_set<SpriteId> broken_;  // reported once, never retried
+    std::unordered_set<SpriteId> broken_;                   // reported once, never retried
     std::unordered_map<Key, int, KeyHash> steadyRequests_;  // exact sizes asked for, not yet made
     int rasterisations_ = 0;
 };

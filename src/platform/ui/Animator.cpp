@@ -23,15 +23,15 @@ float easeOut(float t) {
 // The side a slide comes from or leaves to, as a unit offset.
 Vec2 slideSide(TweenKind kind) {
     switch (kind) {
-        case TweenKind::SlideInLeft:
-        case TweenKind::SlideOutLeft: return {-1, 0};
-        case TweenKind::SlideInRight:
-        case TweenKind::SlideOutRight: return {1, 0};
-        case TweenKind::SlideInTop:
-        case TweenKind::SlideOutTop: return {0, 1};
-        case TweenKind::SlideInBottom:
-        case TweenKind::SlideOutBottom: return {0, -1};
-        default: return {0, 0};
+    case TweenKind::SlideInLeft:
+    case TweenKind::SlideOutLeft: return {-1, 0};
+    case TweenKind::SlideInRight:
+    case TweenKind::SlideOutRight: return {1, 0};
+    case TweenKind::SlideInTop:
+    case TweenKind::SlideOutTop: return {0, 1};
+    case TweenKind::SlideInBottom:
+    case TweenKind::SlideOutBottom: return {0, -1};
+    default: return {0, 0};
     }
 }
 
@@ -86,13 +86,13 @@ void Animator::apply(float t) {
     t = state_.duration <= 0 ? 1.0f : clamp01(t);
     const float e = easeOut(t);
     switch (state_.kind) {
-        case TweenKind::FadeIn: setAlpha(e); return;
-        case TweenKind::FadeOut: setAlpha(1.0f - e); return;
-        case TweenKind::Grow: setScale(e); return;
-        case TweenKind::Shrink: setScale(1.0f - e); return;
-        case TweenKind::Pulse: setScale(1.0f + kPulseAmplitude * std::sin(kTwoPi * t)); return;
-        case TweenKind::Idle: return;
-        default: break;
+    case TweenKind::FadeIn: setAlpha(e); return;
+    case TweenKind::FadeOut: setAlpha(1.0f - e); return;
+    case TweenKind::Grow: setScale(e); return;
+    case TweenKind::Shrink: setScale(1.0f - e); return;
+    case TweenKind::Pulse: setScale(1.0f + kPulseAmplitude * std::sin(kTwoPi * t)); return;
+    case TweenKind::Idle: return;
+    default: break;
     }
     const float away = slidesIn(state_.kind) ? 1.0f - e : e;
     setOffset(slideSide(state_.kind) * (state_.distance * away));

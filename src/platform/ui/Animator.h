@@ -12,8 +12,22 @@
 
 namespace engine {
 
-enum class TweenKind { FadeIn, FadeOut, Grow, Shrink, SlideInLeft, SlideInRight, SlideInTop, SlideInBottom,
-                       SlideOutLeft, SlideOutRight, SlideOutTop, SlideOutBottom, Pulse, Idle };
+enum class TweenKind {
+    FadeIn,
+    FadeOut,
+    Grow,
+    Shrink,
+    SlideInLeft,
+    SlideInRight,
+    SlideInTop,
+    SlideInBottom,
+    SlideOutLeft,
+    SlideOutRight,
+    SlideOutTop,
+    SlideOutBottom,
+    Pulse,
+    Idle
+};
 
 struct AnimationState {
     TweenKind kind = TweenKind::Idle;

@@ -14,7 +14,10 @@ public:
     TextAlign alignment = TextAlign::Center;
     bool bold = false;
 
-    Text() { color = Color::black(); raycastTarget = false; }
+    Text() {
+        color = Color::black();
+        raycastTarget = false;
+    }
 };
 
 }  // namespace engine

@@ -66,7 +66,8 @@ void Dialog::hideBoxUnlessShown() {
 
 engine::Task Dialog::hideAfterCloseAnimation() {
     // A named awaitable: GCC 12 destroys some temporaries of a co_await expression twice.
-    engine::WaitUntil closeAnimationEnded = engine::waitUntil([anim = dialogAnim] { return !anim || !anim->isPlaying(); });
+    engine::WaitUntil closeAnimationEnded =
+        engine::waitUntil([anim = dialogAnim] { return !anim || !anim->isPlaying(); });
     co_await closeAnimationEnded;
     hideBoxUnlessShown();
 }

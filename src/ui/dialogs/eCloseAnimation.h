@@ -4,9 +4,9 @@ enum class eCloseAnimation { FadeOut = 0, Shrink = 1, None = 2 };
 
 inline const char* animationStateName(eCloseAnimation kind) {
     switch (kind) {
-        case eCloseAnimation::FadeOut: return "FadeOut";
-        case eCloseAnimation::Shrink: return "Shrink";
-        case eCloseAnimation::None: break;
+    case eCloseAnimation::FadeOut: return "FadeOut";
+    case eCloseAnimation::Shrink: return "Shrink";
+    case eCloseAnimation::None: break;
     }
     return "None";
 }

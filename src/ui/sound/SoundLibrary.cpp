@@ -62,7 +62,8 @@ Buffer vibratoCurve(float hz, float seconds, float lfoHz, float depth, float del
 Buffer dropCurve(float fromHz, float toHz, float tau, float seconds, int rate) {
     Buffer f(sy::samplesFor(seconds, rate));
     for (std::size_t i = 0; i < f.size(); ++i)
-        f[i] = static_cast<float>(toHz + (fromHz - toHz) * std::exp(-static_cast<double>(i) / (tau * static_cast<double>(rate))));
+        f[i] = static_cast<float>(toHz + (fromHz - toHz) *
+                                             std::exp(-static_cast<double>(i) / (tau * static_cast<double>(rate))));
     return f;
 }
 
@@ -92,8 +93,8 @@ Buffer chime(float midi, float seconds, float tau, int rate = kFx) {
 Buffer brass(float midi, float seconds, float brightHz, float vibrato) {
     const float hz = sy::noteHz(midi);
     Buffer out = sy::oscillator(Wave::Saw, vibratoCurve(hz, seconds, 5.5f, vibrato, 0.25f, kFx), kFx);
-    sy::mixInto(out, sy::oscillator(Wave::Saw, vibratoCurve(hz * 1.004f, seconds, 5.1f, vibrato, 0.25f, kFx), kFx),
-                0, 0.7f);
+    sy::mixInto(out, sy::oscillator(Wave::Saw, vibratoCurve(hz * 1.004f, seconds, 5.1f, vibrato, 0.25f, kFx), kFx), 0,
+                0.7f);
     sy::lowPassSweep(out, kFx, brightHz, brightHz * 0.5f);
     sy::lowPass(out, kFx, brightHz * 1.5f);
     sy::applyAdsr(out, kFx, 0.02f, 0.12f, 0.75f, std::min(0.12f, seconds * 0.4f));
@@ -142,14 +143,14 @@ Buffer blastCore(const BlastRecipe& r) {
 }
 
 Buffer shot() {
-    const BlastRecipe recipe{1.4f, 11, 0.05f, 1500.0f, 0.008f, 0.55f, 2400.0f, 150.0f, 0.002f, 0.2f, 0.8f,
-                             130.0f, 40.0f, 0.06f, 0.7f, 0.002f, 0.13f, 220.0f, 0.03f, 0.4f, 0.45f};
+    const BlastRecipe recipe{1.4f,   11,    0.05f, 1500.0f, 0.008f, 0.55f, 2400.0f, 150.0f, 0.002f, 0.2f, 0.8f,
+                             130.0f, 40.0f, 0.06f, 0.7f,    0.002f, 0.13f, 220.0f,  0.03f,  0.4f,   0.45f};
     return master(blastCore(recipe), 1.6f, 0.89f);
 }
 
 Buffer explosionUnit() {
-    const BlastRecipe recipe{2.4f, 21, 0.08f, 1000.0f, 0.015f, 0.6f, 3200.0f, 120.0f, 0.003f, 0.33f, 0.9f,
-                             100.0f, 30.0f, 0.1f, 1.0f, 0.003f, 0.25f, 160.0f, 0.05f, 0.7f, 0.55f};
+    const BlastRecipe recipe{2.4f,   21,    0.08f, 1000.0f, 0.015f, 0.6f,  3200.0f, 120.0f, 0.003f, 0.33f, 0.9f,
+                             100.0f, 30.0f, 0.1f,  1.0f,    0.003f, 0.25f, 160.0f,  0.05f,  0.7f,   0.55f};
     Buffer out = blastCore(recipe);
 
     // The struck hull: a low clang that rings under the blast.
@@ -260,7 +261,8 @@ Buffer bombWhistle() {
     sy::bandPassSweep(air, kFx, 2200.0f, 700.0f, 3.0f);
     addLayer(out, std::move(air), 0.0f, 0.25f);
     // Louder as it comes down.
-    for (std::size_t i = 0; i < out.size(); ++i) out[i] *= 0.3f + 0.7f * static_cast<float>(i) / static_cast<float>(out.size());
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] *= 0.3f + 0.7f * static_cast<float>(i) / static_cast<float>(out.size());
     sy::fadeIn(out, kFx, 0.2f);
     sy::fadeOut(out, kFx, 0.08f);
     return master(std::move(out), 0.0f, 0.7f);
@@ -277,7 +279,8 @@ Buffer droneHum() {
         for (float& v : f) v = rotors[r] * (1.0f + 0.015f * v);
         // Spread start phases and alternate the ramp direction: aligned saw edges would stack
         // into one-sided spikes that eat the headroom.
-        sy::mixInto(out, sy::oscillator(Wave::Saw, f, kFx, 0.25f * static_cast<float>(r)), 0, r % 2 == 0 ? 0.25f : -0.25f);
+        sy::mixInto(out, sy::oscillator(Wave::Saw, f, kFx, 0.25f * static_cast<float>(r)), 0,
+                    r % 2 == 0 ? 0.25f : -0.25f);
         if (r == 0) {
             sy::applyGain(f, 7.3f);
             sy::mixInto(out, sy::oscillator(Wave::Sine, f, kFx), 0, 0.04f);
@@ -383,8 +386,8 @@ Buffer win() {
     const float len = 2.0f;
     Buffer out = sy::silence(len, kFx);
     // Pickup arpeggio into a held C major chord.
-    const float notes[][3] = {{67, 0.0f, 0.12f}, {72, 0.13f, 0.12f}, {76, 0.26f, 0.12f},
-                              {79, 0.39f, 0.25f}, {76, 0.66f, 0.12f}};
+    const float notes[][3] = {
+        {67, 0.0f, 0.12f}, {72, 0.13f, 0.12f}, {76, 0.26f, 0.12f}, {79, 0.39f, 0.25f}, {76, 0.66f, 0.12f}};
     for (const auto& n : notes) addLayer(out, brass(n[0], n[2], 3200.0f, 0.0f), n[1], 0.8f);
     const float hold = 0.79f;
     const float holdLen = len - hold - 0.02f;
@@ -400,7 +403,8 @@ Buffer win() {
     sy::highPass(cymbal, kFx, 5000.0f);
     addLayer(out, decayed(std::move(cymbal), 0.001f, 0.35f), hold, 0.15f);
     const float sparkle[] = {96, 100, 103, 108};
-    for (int i = 0; i < 4; ++i) addLayer(out, chime(sparkle[i], 0.6f, 0.15f), hold + 0.06f * static_cast<float>(i), 0.12f);
+    for (int i = 0; i < 4; ++i)
+        addLayer(out, chime(sparkle[i], 0.6f, 0.15f), hold + 0.06f * static_cast<float>(i), 0.12f);
     return master(std::move(out), 1.2f, 0.85f);
 }
 
@@ -509,8 +513,8 @@ Buffer coins() {
     return master(std::move(out), 1.1f, 0.65f);
 }
 
-Buffer rankArpeggio(const float* notes, int count, float step, const float* chord, int chordCount,
-                    float len, Wave wave, float brightHz) {
+Buffer rankArpeggio(const float* notes, int count, float step, const float* chord, int chordCount, float len, Wave wave,
+                    float brightHz) {
     Buffer out = sy::silence(len, kFx);
     for (int i = 0; i < count; ++i) {
         Buffer n = sy::tone(wave, sy::noteHz(notes[i]), 0.4f, kFx);
@@ -699,16 +703,19 @@ Buffer musicBattle() {
             hit(snare, 4, 0.7f);
             hit(snare, 12, 0.7f);
             for (int step = 0; step < 16; step += 2) {
-                if (step == 14 && bar % 2 == 1) hit(openHat, step, 0.25f);
-                else hit(hats[step / 2 % 2], step, step % 4 == 0 ? 0.3f : 0.22f);
+                if (step == 14 && bar % 2 == 1)
+                    hit(openHat, step, 0.25f);
+                else
+                    hit(hats[step / 2 % 2], step, step % 4 == 0 ? 0.3f : 0.22f);
             }
         }
         for (int e = 0; e < 8; ++e) {
             const int midi = roots[bar] + bassLine[e];
             auto note = bassNotes.find(midi);
             if (note == bassNotes.end())
-                note = bassNotes.emplace(midi, battleBass(static_cast<float>(midi), static_cast<float>(2 * kStep * 0.9)))
-                           .first;
+                note =
+                    bassNotes.emplace(midi, battleBass(static_cast<float>(midi), static_cast<float>(2 * kStep * 0.9)))
+                        .first;
             sy::mixLooped(out, note->second, gridSample(base + 2 * e, kStep, kMu), 0.55f);
         }
     }

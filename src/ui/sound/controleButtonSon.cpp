@@ -1,9 +1,9 @@
 #include "ui/sound/controleButtonSon.h"
 
-#include "records/PersistentManagerScript.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/ui/Image.h"
+#include "records/PersistentManagerScript.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "ui/sound/musicManager.h"
 
-#include "records/PersistentManagerScript.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/PreferencesStore.h"
+#include "records/PersistentManagerScript.h"
 
 namespace {
 engine::PreferencesStore& prefs() { return engine::Engine::current().prefs(); }

@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "records/PersistentManagerScript.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/Singleton.h"
+#include "platform/engine/Engine.h"
 #include "platform/prefs/PreferencesStore.h"
+#include "records/PersistentManagerScript.h"
 #include "ui/sound/SoundLibrary.h"
 
 namespace {
@@ -17,16 +17,26 @@ struct Effect {
 
 // The effects by their clip names, in the manager's field order.
 constexpr std::array<Effect, 20> kEffects{{
-    {"expfire", &soundManager::expfire},         {"exphit", &soundManager::exphit},
-    {"expongrass", &soundManager::expongrass},   {"usingcard", &soundManager::usingcard},
-    {"youWin", &soundManager::youWin},           {"youLost", &soundManager::youLost},
-    {"rewarded", &soundManager::rewarded},       {"rewardedmp", &soundManager::rewardedmp},
-    {"unlock", &soundManager::unlock},           {"tick", &soundManager::tick},
-    {"knob", &soundManager::knob},               {"coins", &soundManager::coins},
-    {"planes", &soundManager::planes},           {"bombWistle", &soundManager::bombWistle},
-    {"dronehum", &soundManager::dronehum},       {"missilehum", &soundManager::missilehum},
-    {"dome", &soundManager::dome},               {"jamm", &soundManager::jamm},
-    {"rankUpgrade", &soundManager::rankUpgrade}, {"rankDowngrade", &soundManager::rankDowngrade},
+    {"expfire", &soundManager::expfire},
+    {"exphit", &soundManager::exphit},
+    {"expongrass", &soundManager::expongrass},
+    {"usingcard", &soundManager::usingcard},
+    {"youWin", &soundManager::youWin},
+    {"youLost", &soundManager::youLost},
+    {"rewarded", &soundManager::rewarded},
+    {"rewardedmp", &soundManager::rewardedmp},
+    {"unlock", &soundManager::unlock},
+    {"tick", &soundManager::tick},
+    {"knob", &soundManager::knob},
+    {"coins", &soundManager::coins},
+    {"planes", &soundManager::planes},
+    {"bombWistle", &soundManager::bombWistle},
+    {"dronehum", &soundManager::dronehum},
+    {"missilehum", &soundManager::missilehum},
+    {"dome", &soundManager::dome},
+    {"jamm", &soundManager::jamm},
+    {"rankUpgrade", &soundManager::rankUpgrade},
+    {"rankDowngrade", &soundManager::rankDowngrade},
 }};
 
 engine::PreferencesStore& prefs() { return engine::Engine::current().prefs(); }

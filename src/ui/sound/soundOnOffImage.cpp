@@ -1,7 +1,7 @@
 #include "ui/sound/soundOnOffImage.h"
 
-#include "records/PersistentManagerScript.h"
 #include "platform/ui/Image.h"
+#include "records/PersistentManagerScript.h"
 
 void soundOnOffImage::update() {
     auto* image = getComponent<engine::Image>();
