@@ -107,10 +107,13 @@ TEST_F(CoreTest, WeakReferencesReadNullAfterDestroy) {
 }
 
 #ifndef NDEBUG
-// The engine's invariants stop a debug or test build at the fault, with what went wrong.
-TEST_F(CoreTest, BrokenInvariantsStopWithAMessage) {
+// The engine's invariants stop a debug or test build at the fault, with what went wrong. A bare
+// runtime, not a harness: the dying child must leave no temporary folder behind.
+TEST(EngineInvariants, BrokenInvariantsStopWithAMessage) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    auto& gone = scene().createObject("gone");
+    engine::Runtime runtime;
+    const engine::Runtime::Scope in(runtime);
+    auto& gone = runtime.scenes().activeScene().createObject("gone");
     Ref<Recorder> dead(gone.addComponent<Recorder>());
     engine::destroyImmediate(gone);
     EXPECT_DEATH(dead->name(), "used through a reference after it was destroyed");
