@@ -50,6 +50,13 @@ BattleLength playWholeBattle(engine::Engine& e, std::array<bench::Samples, bench
     return length;
 }
 
+void report(benchmark::State& state, const std::string& name, const bench::Samples& frames) {
+    state.counters[name + "_p50_ms"] = frames.percentile(0.50);
+    state.counters[name + "_p99_ms"] = frames.percentile(0.99);
+    state.counters[name + "_max_ms"] = frames.max();
+    state.counters[name + "_frames"] = static_cast<double>(frames.size());
+}
+
 // Every frame of whole auto-played battles at the hard level, one per seed, pooled per phase
 // (see BattlePhase.h) and reported as p50, p99 and max in ms; drawn or not by the backend given.
 void measureWholeBattles(benchmark::State& state, bool rendered) {
@@ -63,16 +70,13 @@ void measureWholeBattles(benchmark::State& state, bool rendered) {
             ended += length.ended ? 1 : 0;
         }
     }
+    bench::Samples all;
     for (std::size_t p = 0; p < bench::kPhaseCount; ++p) {
-        const std::string name = bench::kPhaseNames[p];
-        state.counters[name + "_p50_ms"] = phases[p].percentile(0.50);
-        state.counters[name + "_p99_ms"] = phases[p].percentile(0.99);
-        state.counters[name + "_max_ms"] = phases[p].max();
-        state.counters[name + "_frames"] = static_cast<double>(phases[p].size());
+        report(state, bench::kPhaseNames[p], phases[p]);
+        all.add(phases[p]);
     }
-    std::size_t total = 0;
-    for (const bench::Samples& s : phases) total += s.size();
-    state.counters["frames"] = static_cast<double>(total);
+    report(state, "all", all);
+    state.counters["battles"] = static_cast<double>(kSeeds.size());
     state.counters["battles_ended"] = ended;
     state.counters["mean_battle_game_s"] = gameSeconds / static_cast<double>(kSeeds.size());
 }
@@ -119,29 +123,28 @@ bool battleEnded(const std::filesystem::path& dataDir) {
 }
 
 // The app's peak resident memory (wait4's ru_maxrss) over a whole auto-played battle at the hard
-// level drawn offscreen at 1920 x 1080, to kEndSeconds past GameOver with the win/lose dialog up.
+// level (the first seed) drawn offscreen at 1920 x 1080, to kEndSeconds past GameOver with the
+// win/lose dialog up.
 // The app plays it frame by frame as fast as it can (--screenshot --after, fixed 1/60 s frames);
 // its length is the same seed's battle played here headless, and the saved winner proves the end.
 void BM_WholeBattlePeakMemory(benchmark::State& state) {
-    double peak = 0;
-    int failures = 0;
+    const std::uint32_t seed = kSeeds[0];  // one battle: drawn, a battle takes most of a minute
+    bench::AppRun run;
+    bool ended = false;
     for (auto _ : state) {
-        for (std::uint32_t seed : kSeeds) {
-            state.PauseTiming();
-            const BattleLength length = playWholeBattle(*bench::soloGame(seed), nullptr);
-            state.ResumeTiming();
-            const bench::TempDir data;
-            const bench::AppRun run = bench::runApp(
-                {"--offscreen", "--scene", "SoloGame", "--level", "2", "--autoplay", "--seed", std::to_string(seed),
-                 "--width", "1920", "--height", "1080", "--data-dir", data.path().string(), "--screenshot",
-                 (data.path() / "end.png").string(), "--after", std::to_string(length.gameSeconds + kEndSeconds)},
-                false);
-            if (run.exitCode != 0 || !length.ended || !battleEnded(data.path())) ++failures;
-            peak = std::max(peak, run.peakRssMb);
-        }
+        state.PauseTiming();
+        const BattleLength length = playWholeBattle(*bench::soloGame(seed), nullptr);
+        state.ResumeTiming();
+        const bench::TempDir data;
+        run = bench::runApp({"--offscreen", "--scene", "SoloGame", "--level", "2", "--autoplay", "--seed",
+                             std::to_string(seed), "--width", "1920", "--height", "1080", "--data-dir",
+                             data.path().string(), "--screenshot", (data.path() / "end.png").string(), "--after",
+                             std::to_string(length.gameSeconds + kEndSeconds)},
+                            false);
+        ended = run.exitCode == 0 && length.ended && battleEnded(data.path());
     }
-    if (failures) state.SkipWithError("a battle did not run to its end in the app");
-    state.counters["peak_rss_MB"] = peak;
+    if (!ended) state.SkipWithError("the battle did not run to its end in the app");
+    state.counters["peak_rss_MB"] = run.peakRssMb;
 }
 BENCHMARK(BM_WholeBattlePeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

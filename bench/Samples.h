@@ -10,6 +10,7 @@ namespace bench {
 class Samples {
 public:
     void add(double ms) { values_.push_back(ms); }
+    void add(const Samples& other) { values_.insert(values_.end(), other.values_.begin(), other.values_.end()); }
     std::size_t size() const { return values_.size(); }
 
     // The smallest value at or above the share q (0..1] of the samples; 0 when there is none.
