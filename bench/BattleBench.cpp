@@ -41,7 +41,8 @@ BattleLength playWholeBattle(engine::Engine& e, std::array<bench::Samples, bench
         const auto t0 = std::chrono::steady_clock::now();
         e.frame(kFrame);
         const auto t1 = std::chrono::steady_clock::now();
-        if (phases) (*phases)[static_cast<std::size_t>(phase)].add(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        if (phases)
+            (*phases)[static_cast<std::size_t>(phase)].add(std::chrono::duration<double, std::milli>(t1 - t0).count());
         if (!length.ended && bench::over()) {
             length = {engine::Time::timeAsDouble() - start, true};
             endAt = length.gameSeconds + kEndSeconds;
@@ -136,11 +137,11 @@ void BM_WholeBattlePeakMemory(benchmark::State& state) {
         const BattleLength length = playWholeBattle(*bench::soloGame(seed), nullptr);
         state.ResumeTiming();
         const bench::TempDir data;
-        run = bench::runApp({"--offscreen", "--scene", "SoloGame", "--level", "2", "--autoplay", "--seed",
-                             std::to_string(seed), "--width", "1920", "--height", "1080", "--data-dir",
-                             data.path().string(), "--screenshot", (data.path() / "end.png").string(), "--after",
-                             std::to_string(length.gameSeconds + kEndSeconds)},
-                            false);
+        run = bench::runApp(
+            {"--offscreen", "--scene", "SoloGame", "--level", "2", "--autoplay", "--seed", std::to_string(seed),
+             "--width", "1920", "--height", "1080", "--data-dir", data.path().string(), "--screenshot",
+             (data.path() / "end.png").string(), "--after", std::to_string(length.gameSeconds + kEndSeconds)},
+            false);
         ended = run.exitCode == 0 && length.ended && battleEnded(data.path());
     }
     if (!ended) state.SkipWithError("the battle did not run to its end in the app");

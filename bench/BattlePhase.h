@@ -21,7 +21,7 @@ constexpr std::size_t kPhaseCount = 4;
 constexpr std::array<const char*, kPhaseCount> kPhaseNames{"placement", "battle", "dialogs", "end"};
 
 inline bool dialogOpen() {
-    const std::array<const Dialog*, 6> dialogs{Dialog::Instance.get(),       DialogIAplacing::Instance.get(),
+    const std::array<const Dialog*, 6> dialogs{Dialog::Instance.get(),        DialogIAplacing::Instance.get(),
                                                DialogPostion::Instance.get(), DialogQuitGame::Instance.get(),
                                                DialogRecup::Instance.get(),   DialogWinLose::Instance.get()};
     for (const Dialog* d : dialogs)

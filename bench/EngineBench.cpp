@@ -65,7 +65,8 @@ void BM_BattleSizedFrame(benchmark::State& state, bool rendered) {
     engine->scenes().loadSceneNow("Bench");
     std::vector<engine::Rigidbody2D*> bodies;
     for (int i = 0; i < kUnits; ++i)
-        bodies.push_back(engine->scenes().activeScene().find("unit" + std::to_string(i))->getComponent<engine::Rigidbody2D>());
+        bodies.push_back(
+            engine->scenes().activeScene().find("unit" + std::to_string(i))->getComponent<engine::Rigidbody2D>());
     for (int i = 0; i < kFramesEachWay / 2; ++i) engine->frame(1.0 / 60.0);  // warm: textures, first contacts
     reverseUnits(bodies);
     int frame = 0;
@@ -131,8 +132,8 @@ BENCHMARK(BM_CoroutineWait);
 void BM_AppResidentMemory(benchmark::State& state, const char* scene) {
     for (auto _ : state) {
         const bench::TempDir data;
-        const bench::AppRun run =
-            bench::runApp({"--offscreen", "--scene", scene, "--frames", "120", "--data-dir", data.path().string()}, false);
+        const bench::AppRun run = bench::runApp(
+            {"--offscreen", "--scene", scene, "--frames", "120", "--data-dir", data.path().string()}, false);
         state.counters["peak_rss_MB"] = run.peakRssMb;
         state.counters["exit"] = run.exitCode;
     }
