@@ -1,108 +1,152 @@
-// Costs of a battle against the computer: a frame mid-battle, a whole battle, start-up, memory.
+// Costs of whole battles against the computer as a user plays them: every frame of a battle,
+// start-up to the first frame, quitting, and the app's peak memory over a battle.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include <array>
 #include <chrono>
-#include <memory>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
+#include "AppProcess.h"
+#include "BattlePhase.h"
+#include "Samples.h"
 #include "SoloGameSetup.h"
+#include "TempDir.h"
 #include "platform/core/Time.h"
 
 namespace {
 
 using bench::kFrame;
-using bench::over;
-using bench::playing;
-using bench::soloGame;
 
-void BM_SoloGameFrameMidBattle(benchmark::State& state) {
-    auto e = soloGame(7);
-    bench::playFor(*e, 30);  // 30 s in: shots, smoke, marks
-    for (auto _ : state) e->frame(kFrame);
-}
-BENCHMARK(BM_SoloGameFrameMidBattle)->Unit(benchmark::kMicrosecond);
+constexpr std::array<std::uint32_t, 3> kSeeds{1, 2, 3};
+// Game time played after GameOver: the win/lose dialog shows 2.5 s later and stays up.
+constexpr double kEndSeconds = 6.0;
+constexpr double kMaxBattleSeconds = 3600;
 
-// The same moment drawn offscreen at 1920 x 1080 by SDL's software renderer.
-void BM_SoloGameFrameOffscreen1080p(benchmark::State& state) {
-    auto e = soloGame(7, bench::offscreenBackend(1920, 1080));
-    bench::playFor(*e, 30);
-    for (auto _ : state) e->frame(kFrame);
-}
-BENCHMARK(BM_SoloGameFrameOffscreen1080p)->Unit(benchmark::kMillisecond);
-
-// From the start button to GameOver; reports how many times faster than the game time it ran.
-void BM_WholeBattleHard(benchmark::State& state) {
-    double speedup = 0, frames = 0, gameSeconds = 0;
-    std::uint32_t seed = 1;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto e = soloGame(seed++);
-        while (!playing()) e->frame(kFrame);
-        const double t0 = engine::Time::timeAsDouble();
-        const long long f0 = engine::Time::frameCount();
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        while (!over() && engine::Time::timeAsDouble() - t0 < 3600) e->frame(kFrame);
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        gameSeconds = engine::Time::timeAsDouble() - t0;
-        frames = static_cast<double>(engine::Time::frameCount() - f0);
-        speedup = gameSeconds / wall;
-        state.PauseTiming();
-        e.reset();
-        state.ResumeTiming();
-    }
-    state.counters["frames"] = frames;
-    state.counters["game_s"] = gameSeconds;
-    state.counters["x_realtime"] = speedup;
-}
-BENCHMARK(BM_WholeBattleHard)->Iterations(3)->Unit(benchmark::kMillisecond);
-
-struct ChildRun {
-    double wallSeconds;
-    double peakRssMb;
-    int exitCode;
+struct BattleLength {
+    double gameSeconds = 0;  // from the scene's load to GameOver
+    bool ended = false;
 };
 
-ChildRun runApp(std::initializer_list<const char*> args) {
-    std::vector<const char*> argv{KW_APP_PATH};
-    argv.insert(argv.end(), args.begin(), args.end());
-    argv.push_back(nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        execv(KW_APP_PATH, const_cast<char* const*>(argv.data()));
-        _exit(127);
+// Plays one battle from the scene's load to kEndSeconds after GameOver, timing each
+// engine.frame (update and, when the backend draws, rendering) into the phase it starts in.
+BattleLength playWholeBattle(engine::Engine& e, std::array<bench::Samples, bench::kPhaseCount>* phases) {
+    const double start = engine::Time::timeAsDouble();
+    BattleLength length;
+    double endAt = kMaxBattleSeconds;
+    while (engine::Time::timeAsDouble() - start < endAt) {
+        const bench::BattlePhase phase = bench::battlePhase();
+        const auto t0 = std::chrono::steady_clock::now();
+        e.frame(kFrame);
+        const auto t1 = std::chrono::steady_clock::now();
+        if (phases)
+            (*phases)[static_cast<std::size_t>(phase)].add(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        if (!length.ended && bench::over()) {
+            length = {engine::Time::timeAsDouble() - start, true};
+            endAt = length.gameSeconds + kEndSeconds;
+        }
     }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-            static_cast<double>(usage.ru_maxrss) / 1024.0, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+    return length;
 }
 
-// Process start to the first rendered frame of "SoloGame", offscreen (the app quits after it).
+void report(benchmark::State& state, const std::string& name, const bench::Samples& frames) {
+    state.counters[name + "_p50_ms"] = frames.percentile(0.50);
+    state.counters[name + "_p99_ms"] = frames.percentile(0.99);
+    state.counters[name + "_max_ms"] = frames.max();
+    state.counters[name + "_frames"] = static_cast<double>(frames.size());
+}
+
+// Every frame of whole auto-played battles at the hard level, one per seed, pooled per phase
+// (see BattlePhase.h) and reported as p50, p99 and max in ms; drawn or not by the backend given.
+void measureWholeBattles(benchmark::State& state, bool rendered) {
+    std::array<bench::Samples, bench::kPhaseCount> phases;
+    double gameSeconds = 0, ended = 0;
+    for (auto _ : state) {
+        for (std::uint32_t seed : kSeeds) {
+            auto e = bench::soloGame(seed, rendered ? bench::offscreenBackend(1920, 1080) : nullptr);
+            const BattleLength length = playWholeBattle(*e, &phases);
+            gameSeconds += length.gameSeconds;
+            ended += length.ended ? 1 : 0;
+        }
+    }
+    bench::Samples all;
+    for (std::size_t p = 0; p < bench::kPhaseCount; ++p) {
+        report(state, bench::kPhaseNames[p], phases[p]);
+        all.add(phases[p]);
+    }
+    report(state, "all", all);
+    state.counters["battles"] = static_cast<double>(kSeeds.size());
+    state.counters["battles_ended"] = ended;
+    state.counters["mean_battle_game_s"] = gameSeconds / static_cast<double>(kSeeds.size());
+}
+
+void BM_WholeBattleFramesHeadless(benchmark::State& state) { measureWholeBattles(state, false); }
+BENCHMARK(BM_WholeBattleFramesHeadless)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_WholeBattleFramesOffscreen1080p(benchmark::State& state) { measureWholeBattles(state, true); }
+BENCHMARK(BM_WholeBattleFramesOffscreen1080p)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+constexpr int kStartRuns = 10;
+
+// Exec to the first frame of "SoloGame" drawn offscreen (the app prints the steady clock then),
+// and from that frame, where --frames 1 asks to quit, to the process's exit; each run with a
+// fresh data folder and the machine's own audio. Reports medians and maxima over the runs.
 void BM_StartToFirstFrame(benchmark::State& state) {
-    ChildRun run{};
-    for (auto _ : state)
-        run = runApp({"--offscreen", "--scene", "SoloGame", "--frames", "1", "--data-dir", "/tmp/kw-bench-data"});
-    state.counters["exit"] = run.exitCode;
+    bench::Samples firstFrame, quit;
+    int failures = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kStartRuns; ++i) {
+            const bench::TempDir data;
+            const bench::AppRun run = bench::runApp(
+                {"--offscreen", "--scene", "SoloGame", "--frames", "1", "--data-dir", data.path().string()}, true);
+            if (run.exitCode != 0 || run.firstFrameSeconds <= 0) {
+                ++failures;
+                continue;
+            }
+            firstFrame.add((run.firstFrameSeconds - run.startSeconds) * 1000);
+            quit.add((run.exitSeconds - run.firstFrameSeconds) * 1000);
+        }
+    }
+    if (failures) state.SkipWithError("the app failed to start or did not report its first frame");
+    state.counters["first_frame_p50_ms"] = firstFrame.percentile(0.5);
+    state.counters["first_frame_max_ms"] = firstFrame.max();
+    state.counters["quit_p50_ms"] = quit.percentile(0.5);
+    state.counters["quit_max_ms"] = quit.max();
 }
-BENCHMARK(BM_StartToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartToFirstFrame)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Peak resident memory over 20 s of an auto-played battle, offscreen at 1920 x 1080.
-void BM_BattleResidentMemory(benchmark::State& state) {
-    ChildRun run{};
-    for (auto _ : state)
-        run = runApp({"--offscreen", "--scene", "SoloGame", "--level", "2", "--autoplay", "--width", "1920", "--height",
-                      "1080", "--frames", "1200", "--data-dir", "/tmp/kw-bench-data"});
-    state.counters["peak_rss_MB"] = run.peakRssMb;
-    state.counters["exit"] = run.exitCode;
+bool battleEnded(const std::filesystem::path& dataDir) {
+    std::ifstream prefs(dataDir / "prefs.sqlite", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(prefs), std::istreambuf_iterator<char>()};
+    return bytes.find("lastWinner") != std::string::npos;  // written at GameOver
 }
-BENCHMARK(BM_BattleResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The app's peak resident memory (wait4's ru_maxrss) over a whole auto-played battle at the hard
+// level (the first seed) drawn offscreen at 1920 x 1080, to kEndSeconds past GameOver with the
+// win/lose dialog up.
+// The app plays it frame by frame as fast as it can (--screenshot --after, fixed 1/60 s frames);
+// its length is the same seed's battle played here headless, and the saved winner proves the end.
+void BM_WholeBattlePeakMemory(benchmark::State& state) {
+    const std::uint32_t seed = kSeeds[0];  // one battle: drawn, a battle takes most of a minute
+    bench::AppRun run;
+    bool ended = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const BattleLength length = playWholeBattle(*bench::soloGame(seed), nullptr);
+        state.ResumeTiming();
+        const bench::TempDir data;
+        run = bench::runApp(
+            {"--offscreen", "--scene", "SoloGame", "--level", "2", "--autoplay", "--seed", std::to_string(seed),
+             "--width", "1920", "--height", "1080", "--data-dir", data.path().string(), "--screenshot",
+             (data.path() / "end.png").string(), "--after", std::to_string(length.gameSeconds + kEndSeconds)},
+            false);
+        ended = run.exitCode == 0 && length.ended && battleEnded(data.path());
+    }
+    if (!ended) state.SkipWithError("the battle did not run to its end in the app");
+    state.counters["peak_rss_MB"] = run.peakRssMb;
+}
+BENCHMARK(BM_WholeBattlePeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

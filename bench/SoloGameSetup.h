@@ -3,7 +3,6 @@
 // player one played by the AutoPlayer, headless or drawn offscreen by SDL's software renderer.
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 
 #include "battle/AutoPlayer.h"
@@ -32,10 +31,8 @@ inline std::unique_ptr<engine::Engine> soloGame(std::uint32_t seed,
     return e;
 }
 
-// An SDL backend drawing offscreen with the software renderer, without sound.
+// An SDL backend drawing offscreen with the software renderer, with the machine's own audio.
 inline std::unique_ptr<engine::Backend> offscreenBackend(int width, int height) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
     engine::SdlBackendOptions window;
     window.width = width;
     window.height = height;

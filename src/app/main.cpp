@@ -2,6 +2,7 @@
 // renders it offscreen to a PNG and exits.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -115,6 +116,14 @@ int takeScreenshot(engine::Engine& engine, const LaunchOptions& launch) {
     return 0;
 }
 
+// KW_REPORT_FIRST_FRAME=1 (start-up benchmark): draws the first frame and prints the steady clock
+// at that moment, for the parent process to compare with its own clock read before exec.
+void reportFirstFrame(engine::Engine& engine) {
+    engine.frame(0.0);
+    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    std::cout << "first frame presented at steady clock " << std::fixed << now << " s" << std::endl;
+}
+
 // Synthesises the sounds on a second thread while the first frames are drawn; the library is
 // thread-safe, and a sound wanted before its turn is made at once on the main thread instead.
 class SoundWarmUp {
@@ -157,6 +166,7 @@ int run(const LaunchOptions& launch, const AppOptions& game, const std::string& 
     if (launch.frames > 0) limitFrames(launch.frames);
     engine.scenes().loadSceneNow(launch.scene);
     if (!launch.screenshot.empty()) return takeScreenshot(engine, launch);
+    if (std::getenv("KW_REPORT_FIRST_FRAME")) reportFirstFrame(engine);
     engine.run();
     return 0;
 }
