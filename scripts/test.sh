@@ -8,13 +8,13 @@ export SDL_AUDIODRIVER=dummy
 jobs=$(nproc 2>/dev/null || echo 2)
 ctest --preset test --parallel "$jobs"
 
-# Tests that run threads live in suites named "*Threads". TSan needs a fixed address layout on
-# kernels with high mmap randomisation: run without randomisation where the system allows it.
-scripts/setup.sh tsan kw_tests
+# The tests that run threads (tests/threads/) build alone into kw_thread_tests. TSan needs a fixed
+# address layout on kernels with high mmap randomisation: run without randomisation where the
+# system allows it.
+scripts/setup.sh tsan kw_thread_tests
 tsan_run=()
 if setarch "$(uname -m)" -R true 2>/dev/null; then tsan_run=(setarch "$(uname -m)" -R); fi
-TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" "${tsan_run[@]}" build/tsan/kw_tests --gtest_filter='*Threads*' \
-  --gtest_brief=1
+TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" "${tsan_run[@]}" build/tsan/kw_thread_tests --gtest_brief=1
 
 # Each fuzz target runs on a scratch copy of its seed corpus, so the tree's corpus never grows;
 # a crashing input is kept in build/fuzz/artifacts.

@@ -2,12 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <limits>
-#include <map>
-#include <sstream>
-
-#include "platform/engine/Engine.h"
 
 namespace scenedata {
 
@@ -23,21 +18,6 @@ std::string shown(const nlohmann::json& node) {
     constexpr std::size_t kLongest = 40;
     if (text.size() > kLongest) text = text.substr(0, kLongest) + "...";
     return text;
-}
-
-// Parsed documents by path. The one piece of state of scene data: read once, kept for the run.
-std::map<std::string, nlohmann::json>& documents() {
-    static std::map<std::string, nlohmann::json> cache;
-    return cache;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw SceneDataError(path, "", "cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw SceneDataError(path, "", "cannot be read");
-    return text.str();
 }
 
 void numbers(const nlohmann::json& node, float* out, std::size_t count, const char* expected) {
@@ -118,8 +98,6 @@ void value(const nlohmann::json& node, engine::Color& out) {
     out = {c[0], c[1], c[2], c[3]};
 }
 
-std::string pathOf(const std::string& name) { return engine::Engine::current().assetDir() + "/data/" + name + ".json"; }
-
 nlohmann::json parseDocument(const std::string& text, const std::string& file) {
     try {
         return nlohmann::json::parse(text);
@@ -131,13 +109,6 @@ nlohmann::json parseDocument(const std::string& text, const std::string& file) {
         const std::string where = tagEnd == std::string::npos ? detail : detail.substr(tagEnd + 2);
         throw SceneDataError(file, "", "is not valid JSON: " + where);
     }
-}
-
-const nlohmann::json& document(const std::string& path) {
-    auto& cache = documents();
-    auto it = cache.find(path);
-    if (it == cache.end()) it = cache.emplace(path, parseDocument(readFile(path), path)).first;
-    return it->second;
 }
 
 }  // namespace scenedata

@@ -4,8 +4,6 @@
 
 using scenedata::field;
 
-SoloGameDefinition SoloGameDefinition::load() { return scenedata::read<SoloGameDefinition>(kDataName); }
-
 void from_json(const nlohmann::json& node, SoloGameDefinition::Camera& out) {
     field(node, "orthographicSize", out.orthographicSize);
     field(node, "start", out.start);

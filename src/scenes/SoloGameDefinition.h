@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Math.h"
+#include "scenes/SceneData.h"
 #include "scenes/SceneKit.h"
 
 struct SoloGameDefinition {
@@ -96,3 +97,6 @@ void from_json(const nlohmann::json& node, SoloGameDefinition::QuitDialog& out);
 void from_json(const nlohmann::json& node, SoloGameDefinition::Dialogs& out);
 void from_json(const nlohmann::json& node, SoloGameDefinition::Tutorial& out);
 void from_json(const nlohmann::json& node, SoloGameDefinition& out);
+
+// Inline, so the readers above link without the engine that locates the file (the fuzz target).
+inline SoloGameDefinition SoloGameDefinition::load() { return scenedata::read<SoloGameDefinition>(kDataName); }

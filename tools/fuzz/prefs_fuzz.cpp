@@ -102,7 +102,8 @@ std::vector<std::string> writeTable(const std::string& path, Bytes& in) {
     return keys;
 }
 
-bool sameFloat(float a, float b) { return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0; }
+// By value: a whole REAL is stored as an integer, so -0 comes back as 0, which equals it.
+bool sameFloat(float a, float b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
 
 // What a key reads as. A getter gives its default for a kind the key does not hold, so a kind
 // is held when two different defaults read the same.
