@@ -9,6 +9,7 @@ struct LaunchOptions {
     std::string scene = "SoloGame";
     std::string language;  // empty: the system's
     bool offscreen = false;
+    bool software = false;  // the software renderer in a window too
     int width = 1280;
     int height = 720;
     std::string screenshot;  // empty: play until the window closes

@@ -10,6 +10,7 @@
 #include <iostream>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -26,6 +27,7 @@
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/render/Renderer.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/RasterDiskCache.h"
 #include "platform/sdl/SdlLibrary.h"
 #include "scenes/AppOptions.h"
 #include "scenes/GameScenes.h"
@@ -49,6 +51,7 @@ void addOptions(CLI::App& cli, LaunchOptions& launch, AppOptions& game, CLI::Opt
     cli.add_option("--assets", launch.assetDir, "Folder of the game's assets (default: found beside the program)");
     cli.add_option("--scene", launch.scene, "First scene")->capture_default_str();
     cli.add_flag("--offscreen", launch.offscreen, "Render without a window");
+    cli.add_flag("--software", launch.software, "Draw with SDL's software renderer in the window too");
     cli.add_option("--width", launch.width, "Output width in pixels")->capture_default_str()->check(pixels);
     cli.add_option("--height", launch.height, "Output height in pixels")->capture_default_str()->check(pixels);
     cli.add_option("--screenshot", launch.screenshot, "Render offscreen, save this PNG and exit");
@@ -124,6 +127,12 @@ void reportFirstFrame(engine::Engine& engine) {
     std::cout << "first frame presented at steady clock " << std::fixed << now << " s" << std::endl;
 }
 
+// Told once the engine is gone, when the sound device no longer holds stderr.
+class UnknownScene : public std::runtime_error {
+public:
+    explicit UnknownScene(const std::string& name) : std::runtime_error("Unknown scene '" + name + "'") {}
+};
+
 // Synthesises the sounds on a second thread while the first frames are drawn; the library is
 // thread-safe, and a sound wanted before its turn is made at once on the main thread instead.
 class SoundWarmUp {
@@ -151,24 +160,30 @@ int run(const LaunchOptions& launch, const AppOptions& game, const std::string& 
     window.width = launch.width;
     window.height = launch.height;
     window.offscreen = launch.offscreen || !launch.screenshot.empty();
+    window.software = launch.software;
     engine::EngineOptions options;
     options.assetDir = assetDir;
     options.prefsPath = prefsPath(launch);
     options.language = launch.language;
-    engine::Engine engine(std::make_unique<engine::SdlBackend>(window), options);
+    engine::RasterDiskCache::setActive(engine::RasterDiskCache::defaultFolder("artillery-battle"));
+    auto backend = std::make_unique<engine::SdlBackend>(window);
+    engine::SdlBackend& sdl = *backend;
+    engine::Engine engine(std::move(backend), options);
 
     engine::Random::seed(game.seed);
     registerGameScenes(engine.scenes(), game);
-    if (!engine.scenes().hasScene(launch.scene)) {
-        std::cerr << "Unknown scene '" << launch.scene << "'\n";
-        return 1;
-    }
+    if (!engine.scenes().hasScene(launch.scene)) throw UnknownScene(launch.scene);
     if (launch.frames > 0) limitFrames(launch.frames);
     engine.scenes().loadSceneNow(launch.scene);
-    if (!launch.screenshot.empty()) return takeScreenshot(engine, launch);
-    if (std::getenv("KW_REPORT_FIRST_FRAME")) reportFirstFrame(engine);
-    engine.run();
-    return 0;
+    int code = 0;
+    if (!launch.screenshot.empty()) {
+        code = takeScreenshot(engine, launch);
+    } else {
+        if (std::getenv("KW_REPORT_FIRST_FRAME")) reportFirstFrame(engine);
+        engine.run();
+    }
+    sdl.leaveToSystemAtExit();
+    return code;
 }
 
 int start(int argc, char** argv) {
@@ -193,6 +208,9 @@ int start(int argc, char** argv) {
     if (seed->count() == 0) game.seed = std::random_device{}();
     try {
         return run(launch, game, assetDir);
+    } catch (const UnknownScene& e) {
+        std::cerr << e.what() << "\n";
+        return 1;
     } catch (const scenedata::SceneDataError& e) {
         std::cerr << "Artillery Battle can't go on, its scene data is unusable: " << e.what() << "\n";
         return 1;

@@ -6,10 +6,12 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/sdl/PngImage.h"
 #include "scenes/ShowcaseScene.h"
+#include "support/ScopedEnv.h"
 #include "support/TempFolderName.h"
 
 namespace {
@@ -39,8 +41,16 @@ class AppTest : public ::testing::Test {
 protected:
     std::filesystem::path dir = std::filesystem::temp_directory_path() / test::tempFolderName("kw-app");
 
-    void SetUp() override { std::filesystem::create_directories(dir); }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::optional<test::ScopedEnv> cache;  // the app keeps rasterised art there
+
+    void SetUp() override {
+        std::filesystem::create_directories(dir);
+        cache.emplace("XDG_CACHE_HOME", (dir / "cache").string());
+    }
+    void TearDown() override {
+        cache.reset();
+        std::filesystem::remove_all(dir);
+    }
     std::string dataDir() const { return " --data-dir '" + (dir / "data").string() + "'"; }
 };
 

@@ -43,41 +43,76 @@ bool withStderrSilenced(Probe probe) {
 }
 }  // namespace
 
-SdlAudioDevice::SdlAudioDevice() {
-    if (!withStderrSilenced([this] { return open(); })) {
-        const std::string reason = Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        if (!open()) {
-            spdlog::warn("No sound device ({}) and the dummy driver failed ({}): the game runs without sound", reason,
-                         Mix_GetError());
-            return;
-        }
-        spdlog::warn("No sound device: playing silently ({})", reason);
-    }
-    opened_ = true;
-    Mix_QuerySpec(&rate_, &format_, &channels_);
-    Mix_AllocateChannels(kMixerChannels);
-    channelVoice_.assign(kMixerChannels, 0);
-}
+SdlAudioDevice::SdlAudioDevice() : probe_([this] { probe(); }) {}
 
 SdlAudioDevice::~SdlAudioDevice() {
+    if (probe_.joinable()) probe_.join();
     if (!opened_) return;
     Mix_HaltChannel(-1);
+    if (leaveOpen_) return;
     chunks_.clear();
     Mix_CloseAudio();
 }
 
+bool SdlAudioDevice::opened() {
+    if (probe_.joinable()) probe_.join();
+    return opened_;
+}
+
+void SdlAudioDevice::leaveOpenAtExit() { leaveOpen_ = true; }
+
+// On the probe thread. Only stderr is silenced: the game's own log goes to stdout.
+void SdlAudioDevice::probe() {
+    bool ok = withStderrSilenced([this] { return open(); });
+    if (!ok) {
+        const std::string reason = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        ok = open();
+        if (ok)
+            spdlog::warn("No sound device: playing silently ({})", reason);
+        else
+            spdlog::warn("No sound device ({}) and the dummy driver failed ({}): the game runs without sound", reason,
+                         Mix_GetError());
+    }
+    const std::lock_guard lock(mutex_);
+    ready_ = true;
+    opened_ = ok;
+    if (ok) {
+        Mix_QuerySpec(&rate_, &format_, &channels_);
+        Mix_AllocateChannels(kMixerChannels);
+        channelVoice_.assign(kMixerChannels, 0);
+    }
+    startWaiting();
+    SDL_TLSCleanup();  // SDL's error text for this thread, which SDL frees only for its own threads
+}
+
 bool SdlAudioDevice::open() { return Mix_OpenAudio(kRate, AUDIO_S16SYS, kChannels, 1024) == 0; }
 
+void SdlAudioDevice::startWaiting() {
+    if (opened_)
+        for (const Waiting& w : waiting_) start(*w.clip, w.volume, w.loop, w.voice);
+    waiting_.clear();
+}
+
 int SdlAudioDevice::play(const AudioClip& clip, float volume, bool loop) {
-    Mix_Chunk* chunk = opened_ ? chunkFor(clip) : nullptr;
-    if (!chunk) return -1;
+    const std::lock_guard lock(mutex_);
+    if (!ready_) {
+        waiting_.push_back({&clip, volume, loop, ++lastVoice_});
+        return lastVoice_;
+    }
+    if (!opened_ || !start(clip, volume, loop, lastVoice_ + 1)) return -1;
+    return ++lastVoice_;
+}
+
+bool SdlAudioDevice::start(const AudioClip& clip, float volume, bool loop, int voice) {
+    Mix_Chunk* chunk = chunkFor(clip);
+    if (!chunk) return false;
     const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    if (channel < 0 || channel >= static_cast<int>(channelVoice_.size())) return -1;
+    if (channel < 0 || channel >= static_cast<int>(channelVoice_.size())) return false;
     Mix_Volume(channel, mixerVolume(volume));
-    channelVoice_[static_cast<std::size_t>(channel)] = ++lastVoice_;
-    return lastVoice_;
+    channelVoice_[static_cast<std::size_t>(channel)] = voice;
+    return true;
 }
 
 int SdlAudioDevice::channelOf(int voice) const {
@@ -86,20 +121,34 @@ int SdlAudioDevice::channelOf(int voice) const {
     return it == channelVoice_.end() ? -1 : static_cast<int>(it - channelVoice_.begin());
 }
 
+SdlAudioDevice::Waiting* SdlAudioDevice::waitingOf(int voice) {
+    const auto it = std::find_if(waiting_.begin(), waiting_.end(), [voice](const Waiting& w) { return w.voice == voice; });
+    return it == waiting_.end() ? nullptr : &*it;
+}
+
 void SdlAudioDevice::stop(int voice) {
+    const std::lock_guard lock(mutex_);
+    if (const Waiting* w = waitingOf(voice)) waiting_.erase(waiting_.begin() + (w - waiting_.data()));
     if (const int channel = channelOf(voice); channel >= 0) Mix_HaltChannel(channel);
 }
 
 bool SdlAudioDevice::isPlaying(int voice) const {
+    const std::lock_guard lock(mutex_);
+    if (std::any_of(waiting_.begin(), waiting_.end(), [voice](const Waiting& w) { return w.voice == voice; }))
+        return true;
     const int channel = channelOf(voice);
     return channel >= 0 && Mix_Playing(channel) != 0;
 }
 
 void SdlAudioDevice::setVolume(int voice, float volume) {
+    const std::lock_guard lock(mutex_);
+    if (Waiting* w = waitingOf(voice)) w->volume = volume;
     if (const int channel = channelOf(voice); channel >= 0) Mix_Volume(channel, mixerVolume(volume));
 }
 
 void SdlAudioDevice::stopAll() {
+    const std::lock_guard lock(mutex_);
+    waiting_.clear();
     if (opened_) Mix_HaltChannel(-1);
 }
 

@@ -2,8 +2,13 @@
 // Plays clips through SDL_mixer. Each clip is converted to the device's format once and kept by
 // its address. With no sound card the dummy driver plays in silence, and when even that fails
 // nothing plays: the game never stops for want of sound.
+//
+// Finding the device can take a tenth of a second, so it is opened on a thread of its own while
+// the first frames are drawn. Plays asked for until then wait and start as soon as it is open.
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -25,7 +30,11 @@ public:
     void setVolume(int voice, float volume) override;
     void stopAll() override;
 
-    bool opened() const { return opened_; }
+    // Waits for the device to be found; true when one (real or dummy) is open.
+    bool opened();
+    // At the process's end: silence the device and leave closing it to the system, which is much
+    // quicker than closing it here.
+    void leaveOpenAtExit();
 
 private:
     struct Converted {
@@ -34,21 +43,36 @@ private:
         std::vector<std::uint8_t> pcm;  // the chunk plays from here
         ChunkPtr chunk;
     };
+    struct Waiting {
+        const AudioClip* clip;
+        float volume;
+        bool loop;
+        int voice;
+    };
 
+    void probe();
     bool open();
+    void startWaiting();
+    bool start(const AudioClip& clip, float volume, bool loop, int voice);
     Mix_Chunk* chunkFor(const AudioClip& clip);
     bool convert(const AudioClip& clip, Converted& out) const;
     bool finish(const AudioClip& clip, Converted& out) const;
     void haltChunk(const Mix_Chunk* chunk);
     int channelOf(int voice) const;
+    Waiting* waitingOf(int voice);
 
+    mutable std::mutex mutex_;  // the probe thread hands the device over under it
+    bool ready_ = false;        // the probe has ended, with or without a device
     bool opened_ = false;
+    bool leaveOpen_ = false;
     int rate_ = 0;
     std::uint16_t format_ = 0;
     int channels_ = 0;
     std::unordered_map<const AudioClip*, Converted> chunks_;
     std::vector<int> channelVoice_;  // the voice each mixer channel plays (or last played)
+    std::vector<Waiting> waiting_;   // plays asked for before the device was open
     int lastVoice_ = 0;
+    std::thread probe_;  // last: starts once everything above exists
 };
 
 }  // namespace engine

@@ -26,16 +26,23 @@ WindowPtr createWindow(const SdlBackendOptions& o) {
 
 SdlBackend::SdlBackend(SdlBackendOptions options)
     : options_(std::move(options)),
-      library_(options_.offscreen),
+      library_(options_.offscreen, options_.software),
       window_(createWindow(options_)),
       renderer_(std::make_unique<SdlRenderer>(*window_, options_.offscreen)),
       audio_(std::make_unique<SdlAudioDevice>()),
       clockStart_(SDL_GetPerformanceCounter()) {
     const Vec2 size = screenSize();
     spdlog::info("SDL {} video, output {}x{} pixels", SDL_GetCurrentVideoDriver(), size.x, size.y);
+    if (!SDL_RenderTargetSupported(SDL_GetRenderer(window_.get())))
+        spdlog::info("The renderer draws into no texture: the ground is drawn again every frame");
 }
 
 SdlBackend::~SdlBackend() = default;
+
+void SdlBackend::leaveToSystemAtExit() {
+    audio_->leaveOpenAtExit();
+    library_.leaveRunningAtExit();
+}
 
 double SdlBackend::clockSeconds() {
     return static_cast<double>(SDL_GetPerformanceCounter() - clockStart_) /

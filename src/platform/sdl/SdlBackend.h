@@ -18,6 +18,7 @@ struct SdlBackendOptions {
     int width = 1280;  // window points, or pixels offscreen
     int height = 720;
     bool offscreen = false;  // no window: frames are read back for pixels and screenshots
+    bool software = false;   // SDL's software renderer in a window too (as SDL_RENDER_DRIVER=software)
     std::string title = "Artillery Battle";
 };
 
@@ -37,6 +38,9 @@ public:
 
     SdlRenderer& sdlRenderer() { return *renderer_; }
     bool offscreen() const { return options_.offscreen; }
+    // Called once the game is done, when the process ends with the backend: leaves the sound
+    // device and SDL to the system, whose clean-up is quicker than theirs.
+    void leaveToSystemAtExit();
 
 private:
     Vec2 pixelsPerPoint() const;

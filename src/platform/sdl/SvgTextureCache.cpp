@@ -8,6 +8,7 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/render/Sprite.h"
+#include "platform/sdl/SvgRasteriser.h"
 
 #if !SDL_IMAGE_VERSION_ATLEAST(2, 6, 0)
 #error "SVG art is rasterised at its drawn size with IMG_LoadSizedSVG_RW, which needs SDL2_image 2.6"
@@ -66,8 +67,7 @@ SDL_Texture* SvgTextureCache::get(SpriteId sprite, float pixelWidth, float pixel
 
 TexturePtr SvgTextureCache::rasterise(SpriteId sprite, int width, int height) {
     const std::string path = SpriteLibrary::filePath(sprite);
-    RWopsPtr file(SDL_RWFromFile(path.c_str(), "rb"));
-    SurfacePtr surface(file ? IMG_LoadSizedSVG_RW(file.get(), width, height) : nullptr);
+    SurfacePtr surface = rasteriseSvg(path, width, height);
     TexturePtr texture(surface ? SDL_CreateTextureFromSurface(&renderer_, surface.get()) : nullptr);
     if (!texture) {
         spdlog::error("Art of sprite '{}' ({}) couldn't be drawn: {}", SpriteLibrary::nameOf(sprite), path,

@@ -1,7 +1,6 @@
 #include "platform/sdl/TextTextureCache.h"
 
 #include <fstream>
-#include <iterator>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -11,10 +10,13 @@ namespace engine {
 
 namespace {
 
-// The system's DejaVu (the package depends on fonts-dejavu-core).
+// The system's DejaVu (the package depends on fonts-dejavu-core), read in one go: every pixel
+// size opens its font from these bytes.
 std::vector<char> readFont(const std::string& file) {
-    std::ifstream in("/usr/share/fonts/truetype/dejavu/" + file, std::ios::binary);
-    if (in) return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ifstream in("/usr/share/fonts/truetype/dejavu/" + file, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    std::vector<char> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+    if (size > 0 && in.seekg(0) && in.read(bytes.data(), size)) return bytes;
     spdlog::error("Font {} not found: text will not be drawn (install fonts-dejavu-core)", file);
     return {};
 }
