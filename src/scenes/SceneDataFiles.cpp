@@ -4,6 +4,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/core/EngineLocal.h"
 #include "platform/engine/Engine.h"
 #include "scenes/SceneData.h"
 
@@ -11,11 +12,9 @@ namespace scenedata {
 
 namespace {
 
-// Parsed documents by path. The one piece of state of scene data: read once, kept for the run.
-std::map<std::string, nlohmann::json>& documents() {
-    static std::map<std::string, nlohmann::json> cache;
-    return cache;
-}
+// Parsed documents by path, read once and kept for the run of each engine (engines may read
+// different asset folders).
+engine::EngineLocal<std::map<std::string, nlohmann::json>> documents;
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -31,7 +30,7 @@ std::string readFile(const std::string& path) {
 std::string pathOf(const std::string& name) { return engine::Engine::current().assetDir() + "/data/" + name + ".json"; }
 
 const nlohmann::json& document(const std::string& path) {
-    auto& cache = documents();
+    auto& cache = *documents;
     auto it = cache.find(path);
     if (it == cache.end()) it = cache.emplace(path, parseDocument(readFile(path), path)).first;
     return it->second;
