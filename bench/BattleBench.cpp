@@ -13,7 +13,7 @@
 #include "BattlePhase.h"
 #include "Samples.h"
 #include "SoloGameSetup.h"
-#include "TempDir.h"
+#include "support/TempFolder.h"
 #include "platform/core/Time.h"
 
 namespace {
@@ -98,7 +98,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     int failures = 0;
     for (auto _ : state) {
         for (int i = 0; i < kStartRuns; ++i) {
-            const bench::TempDir data;
+            const test::TempFolder data("kw-bench");
             const bench::AppRun run = bench::runApp(
                 {"--offscreen", "--scene", "SoloGame", "--frames", "1", "--data-dir", data.path().string()}, true);
             if (run.exitCode != 0 || run.firstFrameSeconds <= 0) {
@@ -136,7 +136,7 @@ void BM_WholeBattlePeakMemory(benchmark::State& state) {
         state.PauseTiming();
         const BattleLength length = playWholeBattle(*bench::soloGame(seed), nullptr);
         state.ResumeTiming();
-        const bench::TempDir data;
+        const test::TempFolder data("kw-bench");
         run = bench::runApp(
             {"--offscreen", "--scene", "SoloGame", "--level", "2", "--autoplay", "--seed", std::to_string(seed),
              "--width", "1920", "--height", "1080", "--data-dir", data.path().string(), "--screenshot",

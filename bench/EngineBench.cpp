@@ -8,7 +8,7 @@
 
 #include "AppProcess.h"
 #include "SoloGameSetup.h"
-#include "TempDir.h"
+#include "support/TempFolder.h"
 
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -131,7 +131,7 @@ BENCHMARK(BM_CoroutineWait);
 // data folder and the machine's own audio.
 void BM_AppResidentMemory(benchmark::State& state, const char* scene) {
     for (auto _ : state) {
-        const bench::TempDir data;
+        const test::TempFolder data("kw-bench");
         const bench::AppRun run = bench::runApp(
             {"--offscreen", "--scene", scene, "--frames", "120", "--data-dir", data.path().string()}, false);
         state.counters["peak_rss_MB"] = run.peakRssMb;

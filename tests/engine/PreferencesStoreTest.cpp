@@ -1,7 +1,6 @@
 #include "platform/prefs/PreferencesStore.h"
 
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
 
@@ -19,6 +18,7 @@
 #include <sstream>
 #include <vector>
 
+#include "support/LogCapture.h"
 #include "support/ScopedEnv.h"
 
 namespace fs = std::filesystem;
@@ -26,26 +26,7 @@ using engine::PreferencesStore;
 
 namespace {
 
-// Routes spdlog into a buffer for the life of the object, so tests can count the lines a fault logs.
-class LogCapture {
-public:
-    LogCapture()
-        : sink_(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(256)), previous_(spdlog::default_logger()) {
-        spdlog::set_default_logger(std::make_shared<spdlog::logger>("", sink_));
-    }
-    ~LogCapture() { spdlog::set_default_logger(previous_); }
-    int count(const std::string& text) const {
-        int n = 0;
-        for (const std::string& line : sink_->last_formatted())
-            if (line.find(text) != std::string::npos) ++n;
-        return n;
-    }
-
-private:
-    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_;
-    std::shared_ptr<spdlog::logger> previous_;
-};
-
+using test::LogCapture;
 using test::ScopedEnv;
 
 std::string readFile(const fs::path& path) {

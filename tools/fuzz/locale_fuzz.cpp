@@ -7,12 +7,12 @@
 #include <fstream>
 #include <string>
 
-#include "ScratchFolder.h"
+#include "support/TempFolder.h"
 #include "platform/locale/Localization.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     spdlog::set_level(spdlog::level::off);  // a damaged file logs a line per run otherwise
-    const ScratchFolder folder("kw-locale-fuzz");
+    const test::TempFolder folder("kw-locale-fuzz");
     {
         std::ofstream out(folder.path() / "en.json", std::ios::binary);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "ScratchFolder.h"
+#include "support/TempFolder.h"
 #include "platform/prefs/PreferencesStore.h"
 
 namespace {
@@ -131,7 +131,7 @@ struct Reading {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     spdlog::set_level(spdlog::level::off);  // damaged layouts log a line per run otherwise
-    const ScratchFolder folder("kw-prefs-fuzz");
+    const test::TempFolder folder("kw-prefs-fuzz");
     const std::string path = (folder.path() / "prefs.sqlite").string();
     Bytes in(data, size);
     const std::vector<std::string> keys = writeTable(path, in);
