@@ -2,7 +2,8 @@
 // start of "SoloGame" to a few seconds past its end, split into battle frames and frames under a
 // dialog. The spread matters here (a frame that misses its vsync shows), so it reports p50, p99
 // and the worst frame of each phase as counters. With KW_RENDER_SHOTS set to a folder, it also
-// saves a screenshot every kShotEvery frames of the first battle (every second under a dialog), to compare renderers by eye.
+// saves a screenshot every kShotEvery frames of the first battle (every second under a dialog),
+// to compare renderers by eye.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -34,8 +35,8 @@ bool visible(const engine::InstanceSlot<D>& slot) {
 }
 
 bool dialogShown() {
-    return visible(DialogWinLose::Instance) || visible(DialogIAplacing::Instance) ||
-           visible(DialogPostion::Instance) || visible(DialogQuitGame::Instance) || visible(DialogRecup::Instance);
+    return visible(DialogWinLose::Instance) || visible(DialogIAplacing::Instance) || visible(DialogPostion::Instance) ||
+           visible(DialogQuitGame::Instance) || visible(DialogRecup::Instance);
 }
 
 double percentile(std::vector<double>& ms, double p) {

@@ -92,7 +92,8 @@ void mirror(SDL_Surface& surface, bool flipX, bool flipY) {
     if (flipX)
         for (int y = 0; y < surface.h; ++y) std::reverse(rowOf(y), rowOf(y) + surface.w);
     if (flipY)
-        for (int y = 0; y < surface.h / 2; ++y) std::swap_ranges(rowOf(y), rowOf(y) + surface.w, rowOf(surface.h - 1 - y));
+        for (int y = 0; y < surface.h / 2; ++y)
+            std::swap_ranges(rowOf(y), rowOf(y) + surface.w, rowOf(surface.h - 1 - y));
 }
 
 }  // namespace
@@ -205,7 +206,8 @@ SurfacePtr SvgTextureCache::rasterise(SpriteId sprite, int width, int height) {
 TexturePtr SvgTextureCache::textureOf(SDL_Surface& surface, SpriteId sprite) {
     TexturePtr texture(SDL_CreateTextureFromSurface(&renderer_, &surface));
     if (!texture) {
-        spdlog::error("Art of sprite '{}' couldn't be made a texture: {}", SpriteLibrary::nameOf(sprite), SDL_GetError());
+        spdlog::error("Art of sprite '{}' couldn't be made a texture: {}", SpriteLibrary::nameOf(sprite),
+                      SDL_GetError());
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
