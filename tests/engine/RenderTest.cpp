@@ -264,8 +264,12 @@ protected:
         std::ofstream(assets / "art" / "box.svg")
             << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
             << R"(<rect width="10" height="10" fill="#ff0000"/></svg>)";
+        std::ofstream(assets / "art" / "halves.svg")
+            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10" viewBox="0 0 20 10">)"
+            << R"(<rect width="10" height="10" fill="#ff0000"/><rect x="10" width="10" height="10" fill="#00ff00"/></svg>)";
         std::ofstream(assets / "art" / "manifest.json")
             << R"({"sprites": {"box": {"file": "box.svg", "size": [1, 1], "pivot": [0.5, 0.5]},)"
+            << R"( "halves": {"file": "halves.svg", "size": [2, 1], "pivot": [0.5, 0.5]},)"
             << R"( "gone": {"file": "missing.svg", "size": [1, 1], "pivot": [0.5, 0.5]}}})";
         engine::SdlBackendOptions options;
         options.width = options.height = 200;
@@ -318,6 +322,47 @@ TEST_F(SdlRendererTest, ArtThatCannotBeDrawnShowsMagenta) {
     EXPECT_EQ(renderer().readPixel(125, 125), (Color{255, 0, 255, 255}));
     EXPECT_EQ(renderer().readPixel(75, 75), kBackground);
     EXPECT_EQ(renderer().svgRasterisations(), 0);
+}
+
+// Close enough for blending, whose rounding differs between the software renderer's paths.
+void expectNear(Color actual, Color expected, const char* where, int tolerance = 2) {
+    for (auto [a, e] : {std::pair{actual.r, expected.r}, {actual.g, expected.g}, {actual.b, expected.b}})
+        EXPECT_NEAR(a, e, tolerance) << where;
+}
+
+TEST_F(SdlRendererTest, SteadyArtIsRasterisedAtTheDrawnSizeWhateverItsProportions) {
+    // Twice as wide as the art's proportions: a sharp edge between the halves, not a stretched blur.
+    for (int i = 0; i < 3; ++i) frame({box("halves", {0, 0, 100, 20})});
+    EXPECT_EQ(renderer().readPixel(49, 10), (Color{255, 0, 0, 255}));
+    EXPECT_EQ(renderer().readPixel(50, 10), (Color{0, 255, 0, 255}));
+    EXPECT_EQ(renderer().readPixel(99, 19), (Color{0, 255, 0, 255}));
+    EXPECT_EQ(renderer().readPixel(50, 20), kBackground);
+}
+
+TEST_F(SdlRendererTest, TintsFadesAndMirrorsLookAsDrawnAndFadingRasterisesOnce) {
+    SpriteDraw mirrored = box("halves", {0, 0, 100, 50});
+    mirrored.flipX = true;
+    SpriteDraw tinted = box("halves", {0, 100, 100, 50});
+    tinted.tint = {128, 128, 128, 255};
+    SpriteDraw dim = box("", {100, 0, 100, 200});
+    dim.tint = {0, 0, 0, 140};
+    for (int i = 0; i < 3; ++i) frame({mirrored, tinted, dim});
+    EXPECT_EQ(renderer().readPixel(25, 25), (Color{0, 255, 0, 255}));
+    EXPECT_EQ(renderer().readPixel(75, 25), (Color{255, 0, 0, 255}));
+    expectNear(renderer().readPixel(25, 125), {128, 0, 0, 255}, "tinted");
+    expectNear(renderer().readPixel(150, 100), {0, 0, 115, 255}, "dimmed");
+
+    SpriteDraw faded = box("box", {0, 0, 100, 100});
+    for (int i = 0; i < 3; ++i) frame({faded});
+    const int rasterised = renderer().svgRasterisations();
+    for (int alpha = 40; alpha <= 240; alpha += 10) {
+        faded.tint.a = static_cast<std::uint8_t>(alpha);
+        frame({faded});
+        // Red over blue; a fade's opacity is baked in steps of 1/16.
+        const Color expected{static_cast<std::uint8_t>(alpha), 0, static_cast<std::uint8_t>(255 - alpha), 255};
+        expectNear(renderer().readPixel(50, 50), expected, "faded", 9);
+    }
+    EXPECT_EQ(renderer().svgRasterisations(), rasterised + 1) << "a fade bakes its steps from one raster";
 }
 
 struct FillCase {

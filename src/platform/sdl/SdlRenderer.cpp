@@ -55,6 +55,17 @@ bool isRadial(FillMethod fill) {
     return fill == FillMethod::Radial90 || fill == FillMethod::Radial180 || fill == FillMethod::Radial360;
 }
 
+// The kept ground in the window's own format where the renderer allows it: copying it to the
+// screen is then a plain copy, without converting every pixel.
+TexturePtr groundTexture(SDL_Renderer& renderer, int w, int h) {
+    SDL_Window* window = SDL_RenderGetWindow(&renderer);
+    const Uint32 own = window ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_UNKNOWN};
+    if (own != SDL_PIXELFORMAT_UNKNOWN) {
+        if (TexturePtr texture{SDL_CreateTexture(&renderer, own, SDL_TEXTUREACCESS_TARGET, w, h)}) return texture;
+    }
+    return TexturePtr(SDL_CreateTexture(&renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+}
+
 SDL_RendererFlip flipOf(const SpriteDraw& draw) {
     return static_cast<SDL_RendererFlip>((draw.flipX ? SDL_FLIP_HORIZONTAL : 0) | (draw.flipY ? SDL_FLIP_VERTICAL : 0));
 }
@@ -91,7 +102,7 @@ void SdlRenderer::beginGround(Color clear) {
     SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
     if (ground_) SDL_QueryTexture(ground_.get(), nullptr, nullptr, &tw, &th);
     if (!ground_ || tw != w || th != h) {
-        ground_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+        ground_ = groundTexture(*renderer_, w, h);
         if (ground_) SDL_SetTextureBlendMode(ground_.get(), SDL_BLENDMODE_NONE);
     }
     // Without a kept picture the ground goes straight to the screen.
@@ -119,8 +130,9 @@ bool SdlRenderer::drawGround() {
 void SdlRenderer::drawSprite(const SpriteDraw& draw) {
     if (draw.dst.w <= 0 || draw.dst.h <= 0 || draw.tint.a == 0) return;
     if (draw.fill != FillMethod::None && draw.fillAmount <= 0) return;
+    SpriteDraw drawn = draw;  // a baked picture takes over the tint and the flips
     Color tint = draw.tint;
-    SDL_Texture* texture = pictureOf(draw, tint);
+    SDL_Texture* texture = pictureOf(drawn, tint);
     if (isRadial(draw.fill)) {
         radialFillFan(draw.fill, draw.fillAmount, draw.fillOrigin, draw.fillClockwise, fan_);
         drawFan(*texture, draw, tint);
@@ -128,15 +140,43 @@ void SdlRenderer::drawSprite(const SpriteDraw& draw) {
     }
     const Rect shown =
         draw.fill == FillMethod::None ? Rect{0, 0, 1, 1} : linearFillRect(draw.fill, draw.fillAmount, draw.fillOrigin);
+    if (texture == white_.get() && draw.rotationDegrees == 0) {
+        fillRegion(shown, draw.dst, tint);
+        return;
+    }
     tintTexture(*texture, tint);
-    copyRegion(*texture, shown, draw);
+    copyRegion(*texture, shown, drawn);
 }
 
-SDL_Texture* SdlRenderer::pictureOf(const SpriteDraw& draw, Color& tint) {
+// An unturned plain rectangle as a blended fill: the same pixels as stretching the white pixel,
+// without the software renderer's scaled, tinted copy through a temporary surface of the whole size.
+void SdlRenderer::fillRegion(Rect unit, const Rect& d, Color tint) {
+    const SDL_FRect dst{d.x + unit.x * d.w, d.y + (1 - unit.y - unit.h) * d.h, unit.w * d.w, unit.h * d.h};
+    if (dst.w <= 0 || dst.h <= 0) return;
+    SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_.get(), tint.r, tint.g, tint.b, tint.a);
+    SDL_RenderFillRectF(renderer_.get(), &dst);
+}
+
+SDL_Texture* SdlRenderer::pictureOf(SpriteDraw& draw, Color& tint) {
     if (draw.sprite == kNoSprite) return white_.get();
+    if (SDL_Texture* art = bakedArt(draw, tint)) return art;
     if (SDL_Texture* art = art_->get(draw.sprite, draw.dst.w, draw.dst.h)) return art;
     tint = kMissingArt.withAlpha(tint.a / 255.0f);
     return white_.get();
+}
+
+// Art with the draw's tint and mirroring baked into its picture, drawn then untinted and unflipped:
+// a plain blended copy in place of modulating or flipping every pixel. Null where the draw keeps
+// the slow path: a turn or a radial fill (they map the picture themselves), or a faint tint.
+SDL_Texture* SdlRenderer::bakedArt(SpriteDraw& draw, Color& tint) {
+    if (draw.rotationDegrees != 0 || isRadial(draw.fill)) return nullptr;
+    if (tint == Color::white() && !draw.flipX && !draw.flipY) return nullptr;
+    SDL_Texture* art = art_->baked(draw.sprite, draw.dst.w, draw.dst.h, {tint, draw.flipX, draw.flipY});
+    if (!art) return nullptr;
+    tint = Color::white();
+    draw.flipX = draw.flipY = false;
+    return art;
 }
 
 // Draws the part `unit` of the picture (unit square, y up) where it lies in the destination;

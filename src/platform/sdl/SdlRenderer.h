@@ -35,8 +35,10 @@ public:
     int svgRasterisations() const;
 
 private:
-    SDL_Texture* pictureOf(const SpriteDraw& draw, Color& tint);
+    SDL_Texture* pictureOf(SpriteDraw& draw, Color& tint);
+    SDL_Texture* bakedArt(SpriteDraw& draw, Color& tint);
     void copyRegion(SDL_Texture& texture, Rect unit, const SpriteDraw& draw);
+    void fillRegion(Rect unit, const Rect& dst, Color tint);
     void drawFan(SDL_Texture& texture, const SpriteDraw& draw, Color tint);
     void readFrame();
     void readFrameOnce();

@@ -34,6 +34,10 @@ SurfacePtr rasteriseSvg(const std::string& path, int width, int height) {
         SDL_SetError("can't read %s", path.c_str());
         return nullptr;
     }
+    return rasteriseSvgText(bytes, width, height);
+}
+
+SurfacePtr rasteriseSvgText(const std::string& bytes, int width, int height) {
     RasterDiskCache* disk = RasterDiskCache::active();
     if (!disk) return rasteriseBytes(bytes, width, height);
     const RasterKey key{RasterDiskCache::hash(bytes), width, height};

@@ -9,5 +9,7 @@ namespace engine {
 
 // Null when the file can't be read or drawn; SDL_GetError() says why.
 SurfacePtr rasteriseSvg(const std::string& path, int width, int height);
+// The same for an SVG document already in memory.
+SurfacePtr rasteriseSvgText(const std::string& svg, int width, int height);
 
 }  // namespace engine
