@@ -26,7 +26,7 @@ constexpr int kLargest = 4096;
 constexpr float kStepsPerOctave = 4;
 constexpr int kSteadyRequests = 3;
 constexpr std::size_t kMaxTrackedSizes = 1024;
-constexpr std::size_t kSources = 24;
+constexpr std::size_t kSources = 8;
 
 Uint32 alphaFormatOf(SDL_Renderer& renderer) {
     SDL_RendererInfo info;

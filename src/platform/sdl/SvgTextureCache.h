@@ -30,7 +30,7 @@ public:
     // Steps of a baked opacity: a fade picks among a few pictures instead of making one a frame.
     static constexpr int kAlphaSteps = 16;
 
-    explicit SvgTextureCache(SDL_Renderer& renderer, std::size_t capacity = 160, std::size_t bakedCapacity = 96);
+    explicit SvgTextureCache(SDL_Renderer& renderer, std::size_t capacity = 160, std::size_t bakedCapacity = 32);
 
     // Null when the sprite has no art that can be drawn (unknown, missing or broken file).
     SDL_Texture* get(SpriteId sprite, float pixelWidth, float pixelHeight);
