@@ -13,8 +13,8 @@
 #include "BattlePhase.h"
 #include "Samples.h"
 #include "SoloGameSetup.h"
-#include "support/TempFolder.h"
 #include "platform/core/Time.h"
+#include "support/TempFolder.h"
 
 namespace {
 

@@ -83,9 +83,12 @@ TEST_F(RasterDiskCacheTest, DamagedFilesAreMissesAndTheNextStoreRepairsThem) {
         std::optional<std::size_t> flipAt;
     };
     const Damage damages[] = {
-        {"empty", 0, "", std::nullopt},          {"half a header", 10, "", std::nullopt},
-        {"short pixels", whole - 1, "", std::nullopt}, {"trailing bytes", whole, "x", std::nullopt},
-        {"other magic", whole, "", 0},           {"other version", whole, "", 4},
+        {"empty", 0, "", std::nullopt},
+        {"half a header", 10, "", std::nullopt},
+        {"short pixels", whole - 1, "", std::nullopt},
+        {"trailing bytes", whole, "x", std::nullopt},
+        {"other magic", whole, "", 0},
+        {"other version", whole, "", 4},
     };
     for (const Damage& d : damages) {
         SCOPED_TRACE(d.what);
@@ -121,8 +124,8 @@ TEST(RasterDiskCacheFolder, FollowsXdgCacheHomeThenHome) {
         const test::ScopedEnv xdg("XDG_CACHE_HOME", "/var/cache/player");
         EXPECT_EQ(RasterDiskCache::defaultFolder("game"), fs::path("/var/cache/player/game"));
     }
-    for (const std::optional<std::string>& unusable : {std::optional<std::string>{}, std::optional<std::string>{""},
-                                                       std::optional<std::string>{"relative/cache"}}) {
+    for (const std::optional<std::string>& unusable :
+         {std::optional<std::string>{}, std::optional<std::string>{""}, std::optional<std::string>{"relative/cache"}}) {
         const test::ScopedEnv xdg("XDG_CACHE_HOME", unusable);
         EXPECT_EQ(RasterDiskCache::defaultFolder("game"), fs::path("/home/player/.cache/game"));
     }

@@ -17,9 +17,9 @@ namespace sy = engine::synth;
 namespace {
 
 // The sound manager's twenty effects, by the names the game plays them with.
-const char* const kEffects[] = {"expfire",  "exphit",     "expongrass", "usingcard",  "youWin",
-                                "youLost",  "rewarded",   "rewardedmp", "unlock",     "tick",
-                                "knob",     "coins",      "planes",     "bombWistle", "dronehum",
+const char* const kEffects[] = {"expfire",    "exphit",   "expongrass", "usingcard",   "youWin",
+                                "youLost",    "rewarded", "rewardedmp", "unlock",      "tick",
+                                "knob",       "coins",    "planes",     "bombWistle",  "dronehum",
                                 "missilehum", "dome",     "jamm",       "rankUpgrade", "rankDowngrade"};
 
 const std::pair<const char*, const char*> kAliases[] = {
@@ -31,15 +31,15 @@ const char* const kMusic[] = {"music_battle", "music_home"};
 
 // Rough duration bounds in seconds: what each sound is for decides how long it may last.
 const std::pair<const char*, std::pair<float, float>> kDurations[] = {
-    {"expfire", {0.8f, 2.0f}},    {"exphit", {1.5f, 3.5f}},       {"expongrass", {0.8f, 2.5f}},
-    {"usingcard", {0.2f, 1.0f}},  {"youWin", {1.5f, 2.5f}},       {"youLost", {1.5f, 2.5f}},
-    {"rewarded", {0.3f, 1.2f}},   {"rewardedmp", {0.3f, 1.2f}},   {"unlock", {0.3f, 1.2f}},
-    {"tick", {0.02f, 0.06f}},     {"knob", {0.03f, 0.2f}},        {"coins", {0.3f, 1.5f}},
-    {"planes", {1.5f, 4.0f}},     {"bombWistle", {1.0f, 3.0f}},   {"dronehum", {1.5f, 4.0f}},
-    {"missilehum", {1.0f, 3.0f}}, {"dome", {0.8f, 2.5f}},         {"jamm", {0.5f, 2.0f}},
-    {"rankUpgrade", {0.8f, 2.5f}}, {"rankDowngrade", {0.8f, 2.5f}}, {"shot", {0.8f, 2.0f}},
+    {"expfire", {0.8f, 2.0f}},       {"exphit", {1.5f, 3.5f}},         {"expongrass", {0.8f, 2.5f}},
+    {"usingcard", {0.2f, 1.0f}},     {"youWin", {1.5f, 2.5f}},         {"youLost", {1.5f, 2.5f}},
+    {"rewarded", {0.3f, 1.2f}},      {"rewardedmp", {0.3f, 1.2f}},     {"unlock", {0.3f, 1.2f}},
+    {"tick", {0.02f, 0.06f}},        {"knob", {0.03f, 0.2f}},          {"coins", {0.3f, 1.5f}},
+    {"planes", {1.5f, 4.0f}},        {"bombWistle", {1.0f, 3.0f}},     {"dronehum", {1.5f, 4.0f}},
+    {"missilehum", {1.0f, 3.0f}},    {"dome", {0.8f, 2.5f}},           {"jamm", {0.5f, 2.0f}},
+    {"rankUpgrade", {0.8f, 2.5f}},   {"rankDowngrade", {0.8f, 2.5f}},  {"shot", {0.8f, 2.0f}},
     {"explosionUnit", {1.5f, 3.5f}}, {"explosionGrass", {0.8f, 2.5f}}, {"win", {1.5f, 2.5f}},
-    {"lose", {1.5f, 2.5f}},       {"music_battle", {16.0f, 30.0f}}, {"music_home", {16.0f, 30.0f}},
+    {"lose", {1.5f, 2.5f}},          {"music_battle", {16.0f, 30.0f}}, {"music_home", {16.0f, 30.0f}},
 };
 
 constexpr int kFullScale = 32767;
@@ -193,7 +193,8 @@ TEST(SoundLibrary, ExplosionsHaveTheirOwnCharacter) {
 
     // The shot's attack is sharp: it reaches its peak within a few milliseconds.
     const std::vector<int16_t>& s = shot.samples;
-    const auto peakAt = std::max_element(s.begin(), s.end(), [](int16_t a, int16_t b) { return std::abs(a) < std::abs(b); });
+    const auto peakAt =
+        std::max_element(s.begin(), s.end(), [](int16_t a, int16_t b) { return std::abs(a) < std::abs(b); });
     EXPECT_LT(static_cast<float>(peakAt - s.begin()) / static_cast<float>(shot.sampleRate), 0.05f);
 }
 

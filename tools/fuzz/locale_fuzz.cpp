@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "support/TempFolder.h"
 #include "platform/locale/Localization.h"
+#include "support/TempFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     spdlog::set_level(spdlog::level::off);  // a damaged file logs a line per run otherwise

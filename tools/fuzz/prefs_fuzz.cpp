@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "support/TempFolder.h"
 #include "platform/prefs/PreferencesStore.h"
+#include "support/TempFolder.h"
 
 namespace {
 

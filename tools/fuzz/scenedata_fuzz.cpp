@@ -11,7 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     try {
         scenedata::parseText<SoloGameDefinition>(text, "solo_game.json");
-    } catch (const scenedata::SceneDataError&) {
-    }
+    } catch (const scenedata::SceneDataError&) {}
     return 0;
 }

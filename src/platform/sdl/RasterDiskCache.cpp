@@ -73,9 +73,8 @@ SurfacePtr RasterDiskCache::load(const RasterKey& key) const {
     Header header;
     if (!in.read(reinterpret_cast<char*>(&header), sizeof header)) return nullptr;
     if (header.magic != kMagic || header.version != kFormatVersion || header.format != kPixelFormat ||
-        header.key.contentHash != key.contentHash || header.key.width != key.width ||
-        header.key.height != key.height || header.width <= 0 || header.height <= 0 || header.width > kLargest ||
-        header.height > kLargest)
+        header.key.contentHash != key.contentHash || header.key.width != key.width || header.key.height != key.height ||
+        header.width <= 0 || header.height <= 0 || header.width > kLargest || header.height > kLargest)
         return nullptr;
     SurfacePtr picture(SDL_CreateRGBSurfaceWithFormat(0, header.width, header.height, 32, kPixelFormat));
     if (!picture) return nullptr;

@@ -122,7 +122,8 @@ int SdlAudioDevice::channelOf(int voice) const {
 }
 
 SdlAudioDevice::Waiting* SdlAudioDevice::waitingOf(int voice) {
-    const auto it = std::find_if(waiting_.begin(), waiting_.end(), [voice](const Waiting& w) { return w.voice == voice; });
+    const auto it =
+        std::find_if(waiting_.begin(), waiting_.end(), [voice](const Waiting& w) { return w.voice == voice; });
     return it == waiting_.end() ? nullptr : &*it;
 }
 

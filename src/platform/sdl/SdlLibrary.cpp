@@ -2,8 +2,8 @@
 
 #include <filesystem>
 #include <stdexcept>
-#include <system_error>
 #include <string>
+#include <system_error>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
