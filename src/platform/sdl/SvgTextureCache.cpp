@@ -78,7 +78,8 @@ void tintPixels(SDL_Surface& surface, Color tint) {
         return ((((pixel & mask) >> shift) * by / 255) << shift) & mask;
     };
     for (int y = 0; y < surface.h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface.pixels) + y * surface.pitch);
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface.pixels) +
+                                              static_cast<std::ptrdiff_t>(y) * surface.pitch);
         for (int x = 0; x < surface.w; ++x) {
             const Uint32 p = row[x];
             row[x] = scaled(p, f.Rmask, f.Rshift, tint.r) | scaled(p, f.Gmask, f.Gshift, tint.g) |
@@ -89,7 +90,9 @@ void tintPixels(SDL_Surface& surface, Color tint) {
 
 void mirror(SDL_Surface& surface, bool flipX, bool flipY) {
     auto* pixels = static_cast<Uint8*>(surface.pixels);
-    const auto rowOf = [&](int y) { return reinterpret_cast<Uint32*>(pixels + y * surface.pitch); };
+    const auto rowOf = [&](int y) {
+        return reinterpret_cast<Uint32*>(pixels + static_cast<std::ptrdiff_t>(y) * surface.pitch);
+    };
     if (flipX)
         for (int y = 0; y < surface.h; ++y) std::reverse(rowOf(y), rowOf(y) + surface.w);
     if (flipY)
