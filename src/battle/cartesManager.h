@@ -1,6 +1,53 @@
 #pragma once
-// The card collection of a scene: card pictures and in-battle card buttons. Empty until the
-// card collection arrives.
-#include "platform/core/Component.h"
+// The card collection: which of the sixteen cards the player owns (the preference "poca"), the
+// collection scene's list and detail dialog with the purchase, and, in a battle, the card list
+// that offers only owned cards and disables them as they are spent.
+#include <array>
+#include <string>
 
-class cartesManager : public engine::Component {};
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+class scoreManager;
+
+class cartesManager : public engine::Component {
+public:
+    static constexpr int kCardCount = 16;
+    template <typename T>
+    using PerCard = std::array<T, kCardCount>;
+
+    engine::Ref<scoreManager> scoreValues;
+    bool inGameCards = false;
+    int xprcLvl = 0;
+    engine::Ref<engine::Text> cardName, intro, info, detail, cardValue;
+    engine::Ref<engine::Image> imageCarte;
+    engine::Ref<engine::GameObject> buyButton;
+    PerCard<engine::Ref<engine::GameObject>> cardsObj{};
+    PerCard<engine::Sprite> cardIdImages{};
+    PerCard<int> cardIdLevel{};
+    PerCard<std::string> cardNamesFR, cardIntroFR, cardInfoFR, cardDetailFR;
+    PerCard<std::string> cardNamesEN, cardIntroEN, cardInfoEN, cardDetailEN;
+    PerCard<std::string> cardNamesES, cardIntroES, cardInfoES, cardDetailES;
+    PerCard<int> cardPrice{};
+    std::string cardNames, cardIntro, cardInfo, cardDetail;
+    int SelectedCard = 0;
+    int secCardMulti;
+    PerCard<std::string> possessedCards{};
+    std::string langState;
+
+    cartesManager();
+
+    void start() override;
+    void update() override;
+
+    void possCards();
+    void updateCartes();
+    bool checkIfCardIsPossessed(int cardId) const;
+    void showCardDetail(int cardId);
+    void buyCard();
+    void diableAllInGameCards();
+    void disableInGameCard(int id);
+};
