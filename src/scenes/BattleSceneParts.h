@@ -27,5 +27,7 @@ void addDialogs(Context& ctx, const SoloGameDefinition::Dialogs& layout);
 // The help button goes on the interface's canvas, so the interface comes first.
 void addTutorial(Context& ctx, const SoloGameDefinition& definition);
 void addSound(Context& ctx);
+// Last: it arranges what the other parts made, now and whenever the window changes.
+void addLayout(Context& ctx, const SoloGameDefinition& definition);
 
 }  // namespace battle_scene

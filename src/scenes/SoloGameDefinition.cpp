@@ -15,6 +15,7 @@ void from_json(const nlohmann::json& node, SoloGameDefinition::Unit& out) {
     field(node, "cells", out.cells);
     field(node, "art", out.art);
     field(node, "parkingJ1", out.parkingJ1);
+    field(node, "parkingJ1Tall", out.parkingJ1Tall);
     field(node, "parkingJ2", out.parkingJ2);
 }
 

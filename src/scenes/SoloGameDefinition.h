@@ -16,12 +16,14 @@ struct SoloGameDefinition {
         engine::Vec3 start;
         engine::Color background;
     };
-    // One kind of unit and where each side parks it before placement, in listing order.
+    // One kind of unit and where each side parks it before placement, in listing order. Player
+    // one's units park beside the board in a wide window and above and below it in a tall one.
     struct Unit {
         std::string kind;  // "TANK", ...: the stem of the units' names
         int cells = 0;
         std::string art;  // stem of the unit's sprites
         engine::Vec2 parkingJ1;
+        engine::Vec2 parkingJ1Tall;
         engine::Vec2 parkingJ2;
     };
     struct LaunchPoints {

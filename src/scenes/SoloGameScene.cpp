@@ -16,4 +16,5 @@ void buildSoloGameScene(const SoloGameDefinition& definition, SoloGameParts part
     battle_scene::addDialogs(ctx, definition.dialogs);
     if (parts.tutorial) battle_scene::addTutorial(ctx, definition);
     battle_scene::addSound(ctx);
+    battle_scene::addLayout(ctx, definition);
 }
