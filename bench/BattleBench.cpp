@@ -124,25 +124,20 @@ bool battleEnded(const std::filesystem::path& dataDir) {
 }
 
 // The app's peak resident memory (wait4's ru_maxrss) over a whole auto-played battle at the hard
-// level (the first seed) drawn offscreen at 1920 x 1080, to kEndSeconds past GameOver with the
-// win/lose dialog up.
-// The app plays it frame by frame as fast as it can (--screenshot --after, fixed 1/60 s frames);
-// its length is the same seed's battle played here headless, and the saved winner proves the end.
+// level (the first seed) drawn offscreen at 1920 x 1080, to the app's quit 6 s past GameOver with
+// the win/lose dialog up, and no screenshot taken. The app plays it frame by frame as fast as it
+// can (fixed 1/60 s frames); the saved winner proves the end.
 void BM_WholeBattlePeakMemory(benchmark::State& state) {
     const std::uint32_t seed = kSeeds[0];  // one battle: drawn, a battle takes most of a minute
     bench::AppRun run;
     bool ended = false;
     for (auto _ : state) {
-        state.PauseTiming();
-        const BattleLength length = playWholeBattle(*bench::soloGame(seed), nullptr);
-        state.ResumeTiming();
         const test::TempFolder data("kw-bench");
         run = bench::runApp(
             {"--offscreen", "--scene", "SoloGame", "--level", "2", "--autoplay", "--seed", std::to_string(seed),
-             "--width", "1920", "--height", "1080", "--data-dir", data.path().string(), "--screenshot",
-             (data.path() / "end.png").string(), "--after", std::to_string(length.gameSeconds + kEndSeconds)},
+             "--width", "1920", "--height", "1080", "--data-dir", data.path().string(), "--quit-after-battle"},
             false);
-        ended = run.exitCode == 0 && length.ended && battleEnded(data.path());
+        ended = run.exitCode == 0 && battleEnded(data.path());
     }
     if (!ended) state.SkipWithError("the battle did not run to its end in the app");
     state.counters["peak_rss_MB"] = run.peakRssMb;

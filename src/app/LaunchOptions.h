@@ -1,6 +1,6 @@
 #pragma once
 // How this run starts: the first scene, the window or offscreen output, and the screenshot or
-// frame budget that ends it.
+// frame budget or the battle's end that ends it.
 #include <string>
 
 struct LaunchOptions {
@@ -15,4 +15,5 @@ struct LaunchOptions {
     std::string screenshot;  // empty: play until the window closes
     double after = 1.0;      // seconds of game time before the screenshot
     long long frames = 0;    // 0: no limit
+    bool quitAfterBattle = false;
 };

@@ -14,12 +14,18 @@
 #include <string>
 #include <thread>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <spdlog/spdlog.h>
 #include <CLI/CLI.hpp>
 
 #include "app/LaunchOptions.h"
 #include "app/OptionChecks.h"
+#include "app/QuitAfterBattle.h"
 #include "app/QuitAfterFrames.h"
+#include "platform/audio/SynthesisStop.h"
 #include "platform/backend/Backend.h"
 #include "platform/core/AssetLocator.h"
 #include "platform/core/Random.h"
@@ -36,8 +42,8 @@
 
 namespace {
 
-constexpr double kScreenshotFrame = 1.0 / 60.0;
-constexpr double kMaxScreenshotSeconds = 3600;
+constexpr double kFixedFrame = 1.0 / 60.0;
+constexpr double kMaxFixedSeconds = 3600;      // of fixed frames: a screenshot's wait, an offscreen battle
 constexpr long long kMaxFrames = 100'000'000;  // about 19 days at 60 frames a second
 // The run cannot start as asked: a bad command line, no display, no assets.
 constexpr int kExitCannotStart = 2;
@@ -57,9 +63,12 @@ void addOptions(CLI::App& cli, LaunchOptions& launch, AppOptions& game, CLI::Opt
     cli.add_option("--screenshot", launch.screenshot, "Render offscreen, save this PNG and exit");
     cli.add_option("--after", launch.after, "Seconds of game time played before the screenshot")
         ->capture_default_str()
-        ->check(within(0.0, kMaxScreenshotSeconds, "a number of seconds"));
+        ->check(within(0.0, kMaxFixedSeconds, "a number of seconds"));
     cli.add_option("--frames", launch.frames, "Quit after this many frames")
         ->check(within(1LL, kMaxFrames, "a whole number of frames"));
+    cli.add_flag("--quit-after-battle", launch.quitAfterBattle,
+                 "Quit 6 s after the battle ends, its win/lose dialog shown (with --autoplay: demonstrations, "
+                 "benchmarks); offscreen, frames of 1/60 s are played as fast as they are drawn");
     seed = cli.add_option("--seed", game.seed, "Seed of the random draws")
                ->check(within(0U, UINT32_MAX, "a whole number"));
     cli.add_option("--level", game.aiLevel, "Computer level: 0 easy, 1 normal, 2 hard")
@@ -106,10 +115,29 @@ void limitFrames(long long frames) {
     engine::dontDestroyOnLoad(o);
 }
 
-// Fixed frames of game time, so a screenshot shows the same moment on every machine.
+void quitAfterBattle() {
+    auto& o = engine::createGameObject("QuitAfterBattle");
+    o.addComponent<QuitAfterBattle>();
+    engine::dontDestroyOnLoad(o);
+}
+
+// Fixed frames of game time (the same moments on every machine) as fast as they are drawn, for
+// `seconds` or until the game quits.
+void playFixedFrames(engine::Engine& engine, double seconds) {
+    const long long frames = std::max(1LL, std::llround(seconds / kFixedFrame));
+    for (long long i = 0; i < frames && !engine.quitRequested(); ++i) engine.frame(kFixedFrame);
+}
+
+// Offscreen nobody watches the battle: it is played in fixed frames, and one that never ends fails the run.
+int playBattleOffscreen(engine::Engine& engine) {
+    playFixedFrames(engine, kMaxFixedSeconds);
+    if (engine.quitRequested()) return 0;
+    std::cerr << "The battle didn't end within " << kMaxFixedSeconds << " s of game time\n";
+    return 1;
+}
+
 int takeScreenshot(engine::Engine& engine, const LaunchOptions& launch) {
-    const long long frames = std::max(1LL, std::llround(launch.after / kScreenshotFrame));
-    for (long long i = 0; i < frames && !engine.quitRequested(); ++i) engine.frame(kScreenshotFrame);
+    playFixedFrames(engine, launch.after);
     engine::Renderer* renderer = engine.backend().renderer();
     if (!renderer || !renderer->saveScreenshot(launch.screenshot)) {
         std::cerr << "Couldn't save the screenshot to " << launch.screenshot << "\n";
@@ -133,15 +161,27 @@ public:
     explicit UnknownScene(const std::string& name) : std::runtime_error("Unknown scene '" + name + "'") {}
 };
 
+// The synthesis's scratch buffers, freed in this thread's own malloc arena, would otherwise stay
+// resident for the whole run.
+void releaseFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 // Synthesises the sounds on a second thread while the first frames are drawn; the library is
 // thread-safe, and a sound wanted before its turn is made at once on the main thread instead.
+// A quit stops it within one synthesis step, not one whole clip (a music loop takes a while).
 class SoundWarmUp {
 public:
     SoundWarmUp()
         : thread_([this] {
-              for (const std::string& name : SoundLibrary::names()) {
-                  if (stop_) return;
-                  SoundLibrary::get(name);
+              const engine::synth::SynthesisStop stopping(stop_);
+              try {
+                  for (const std::string& name : SoundLibrary::names()) SoundLibrary::get(name);
+                  releaseFreedMemory();
+              } catch (const engine::synth::SynthesisStop::Stopped&) {
+                  // The game is quitting: what is left is never needed.
               }
           }) {}
     ~SoundWarmUp() {
@@ -174,10 +214,13 @@ int run(const LaunchOptions& launch, const AppOptions& game, const std::string& 
     registerGameScenes(engine.scenes(), game);
     if (!engine.scenes().hasScene(launch.scene)) throw UnknownScene(launch.scene);
     if (launch.frames > 0) limitFrames(launch.frames);
+    if (launch.quitAfterBattle) quitAfterBattle();
     engine.scenes().loadSceneNow(launch.scene);
     int code = 0;
     if (!launch.screenshot.empty()) {
         code = takeScreenshot(engine, launch);
+    } else if (launch.quitAfterBattle && window.offscreen) {
+        code = playBattleOffscreen(engine);
     } else {
         if (std::getenv("KW_REPORT_FIRST_FRAME")) reportFirstFrame(engine);
         engine.run();

@@ -1,5 +1,7 @@
 #include "platform/audio/Synth.h"
 
+#include "platform/audio/SynthesisStop.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -92,6 +94,7 @@ float nextRandom(std::uint32_t& state) {
 Buffer silence(float seconds, int rate) { return Buffer(samplesFor(seconds, rate), 0.0f); }
 
 Buffer sweepCurve(float fromHz, float toHz, float seconds, int rate, Sweep sweep) {
+    SynthesisStop::check();
     Buffer curve(samplesFor(seconds, rate));
     if (curve.empty()) return curve;
     const double steps = curve.size() > 1 ? static_cast<double>(curve.size() - 1) : 1.0;
@@ -112,6 +115,7 @@ namespace {
 // One loop per waveform, so the per-sample switch folds away.
 template <Wave W>
 void runOscillator(Buffer& out, const Buffer& frequencyHz, int rate, double phase) {
+    SynthesisStop::check();
     const double maxHz = 0.49 * rate;
     const double perHz = 1.0 / rate;
     for (std::size_t i = 0; i < out.size(); ++i) {
@@ -146,6 +150,7 @@ Buffer tone(Wave wave, float hz, float seconds, int rate) {
 }
 
 Buffer whiteNoise(float seconds, int rate, std::uint32_t seed) {
+    SynthesisStop::check();
     Buffer out(samplesFor(seconds, rate));
     std::uint32_t state = seed;
     for (float& s : out) s = 2.0f * nextRandom(state) - 1.0f;
@@ -153,6 +158,7 @@ Buffer whiteNoise(float seconds, int rate, std::uint32_t seed) {
 }
 
 Buffer pinkNoise(float seconds, int rate, std::uint32_t seed) {
+    SynthesisStop::check();
     Buffer out = whiteNoise(seconds, rate, seed);
     // Sum of first-order sections approximating a -3 dB/octave slope across the audio band.
     double b0 = 0, b1 = 0, b2 = 0, b3 = 0, b4 = 0, b5 = 0, b6 = 0;
@@ -172,6 +178,7 @@ Buffer pinkNoise(float seconds, int rate, std::uint32_t seed) {
 }
 
 Buffer brownNoise(float seconds, int rate, std::uint32_t seed) {
+    SynthesisStop::check();
     Buffer out = whiteNoise(seconds, rate, seed);
     if (rate <= 0) return out;
     // A leaky integrator: the leak (about 20 Hz) stops the random walk drifting off as DC.
@@ -186,6 +193,7 @@ Buffer brownNoise(float seconds, int rate, std::uint32_t seed) {
 }
 
 void applyAdsr(Buffer& buffer, int rate, float attack, float decay, float sustain, float release) {
+    SynthesisStop::check();
     const std::size_t n = buffer.size();
     const std::size_t a = samplesFor(attack, rate);
     const std::size_t d = samplesFor(decay, rate);
@@ -205,6 +213,7 @@ void applyAdsr(Buffer& buffer, int rate, float attack, float decay, float sustai
 }
 
 void applyExpDecay(Buffer& buffer, int rate, float attack, float tau) {
+    SynthesisStop::check();
     const std::size_t a = samplesFor(attack, rate);
     const double perSample = (tau > 0.0f && rate > 0) ? std::exp(-1.0 / (static_cast<double>(tau) * rate)) : 0.0;
     double level = 1.0;
@@ -230,10 +239,12 @@ void fadeOut(Buffer& buffer, int rate, float seconds) {
 }
 
 void multiply(Buffer& buffer, const Buffer& other) {
+    SynthesisStop::check();
     for (std::size_t i = 0; i < buffer.size(); ++i) buffer[i] *= i < other.size() ? other[i] : 0.0f;
 }
 
 void lowPass(Buffer& buffer, int rate, float cutoffHz) {
+    SynthesisStop::check();
     if (rate <= 0) return;
     const double a = 1.0 - std::exp(-kTwoPi * safeHz(cutoffHz, rate) / rate);
     double y = 0.0;
@@ -244,6 +255,7 @@ void lowPass(Buffer& buffer, int rate, float cutoffHz) {
 }
 
 void lowPassSweep(Buffer& buffer, int rate, float fromHz, float toHz) {
+    SynthesisStop::check();
     if (rate <= 0) return;
     const double n = static_cast<double>(buffer.size());
     double y = 0.0, a = 0.0;
@@ -258,6 +270,7 @@ void lowPassSweep(Buffer& buffer, int rate, float fromHz, float toHz) {
 }
 
 void highPass(Buffer& buffer, int rate, float cutoffHz) {
+    SynthesisStop::check();
     if (rate <= 0) return;
     const double rc = 1.0 / (kTwoPi * safeHz(cutoffHz, rate));
     const double dt = 1.0 / rate;
@@ -271,6 +284,7 @@ void highPass(Buffer& buffer, int rate, float cutoffHz) {
 }
 
 void bandPassSweep(Buffer& buffer, int rate, float fromHz, float toHz, float q) {
+    SynthesisStop::check();
     if (rate <= 0) return;
     // Trapezoidal state-variable filter: stays stable for any centre and sweep speed.
     const double k = 1.0 / std::max(0.05, static_cast<double>(q));
@@ -296,12 +310,14 @@ void bandPassSweep(Buffer& buffer, int rate, float fromHz, float toHz, float q) 
 void bandPass(Buffer& buffer, int rate, float centreHz, float q) { bandPassSweep(buffer, rate, centreHz, centreHz, q); }
 
 void mixInto(Buffer& target, const Buffer& source, std::size_t offset, float gain) {
+    SynthesisStop::check();
     if (source.empty()) return;
     if (target.size() < offset + source.size()) target.resize(offset + source.size(), 0.0f);
     for (std::size_t i = 0; i < source.size(); ++i) target[offset + i] += source[i] * gain;
 }
 
 void mixLooped(Buffer& target, const Buffer& source, std::size_t offset, float gain) {
+    SynthesisStop::check();
     const std::size_t n = target.size();
     if (n == 0) return;
     std::size_t at = offset % n;
@@ -312,10 +328,12 @@ void mixLooped(Buffer& target, const Buffer& source, std::size_t offset, float g
 }
 
 void applyGain(Buffer& buffer, float gain) {
+    SynthesisStop::check();
     for (float& s : buffer) s *= gain;
 }
 
 void softClip(Buffer& buffer, float drive) {
+    SynthesisStop::check();
     for (float& s : buffer) s = std::tanh(s * drive);
 }
 

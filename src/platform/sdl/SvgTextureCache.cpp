@@ -26,7 +26,10 @@ constexpr int kLargest = 4096;
 constexpr float kStepsPerOctave = 4;
 constexpr int kSteadyRequests = 3;
 constexpr std::size_t kMaxTrackedSizes = 1024;
-constexpr std::size_t kSources = 8;
+// Caps on the number of pictures besides their bytes: each costs a texture object too.
+constexpr std::size_t kPictures = 160;
+constexpr std::size_t kBakedPictures = 64;
+constexpr std::size_t kSources = 16;
 
 Uint32 alphaFormatOf(SDL_Renderer& renderer) {
     SDL_RendererInfo info;
@@ -102,12 +105,19 @@ void mirror(SDL_Surface& surface, bool flipX, bool flipY) {
 
 }  // namespace
 
-SvgTextureCache::SvgTextureCache(SDL_Renderer& renderer, std::size_t capacity, std::size_t bakedCapacity)
+SvgTextureCache::SvgTextureCache(SDL_Renderer& renderer) : SvgTextureCache(renderer, Budget{}) {}
+
+SvgTextureCache::SvgTextureCache(SDL_Renderer& renderer, Budget budget)
     : renderer_(renderer),
       format_(alphaFormatOf(renderer)),
-      textures_(capacity),
-      baked_(bakedCapacity),
-      sources_(kSources) {}
+      textures_(kPictures, budget.plainBytes),
+      baked_(kBakedPictures, budget.bakedBytes),
+      sources_(kSources, budget.sourceBytes) {}
+
+// Pictures are 32-bit pixels, in the renderer's format.
+std::size_t SvgTextureCache::bytesOf(const Key& key) {
+    return static_cast<std::size_t>(key.width) * static_cast<std::size_t>(key.height) * 4;
+}
 
 int SvgTextureCache::bucket(float pixels) {
     if (!(pixels > kSmallest)) return static_cast<int>(kSmallest);
@@ -152,14 +162,14 @@ SDL_Texture* SvgTextureCache::baked(SpriteId sprite, float pixelWidth, float pix
     tintPixels(*copy, look.tint);
     mirror(*copy, look.flipX, look.flipY);
     TexturePtr texture = textureOf(*copy, sprite);
-    return texture ? baked_.insert(key, std::move(texture)).get() : nullptr;
+    return texture ? baked_.insert(key, std::move(texture), bytesOf(key)).get() : nullptr;
 }
 
 // The plain picture's pixels, kept for the looks baked from it (a texture can't be read back).
 SDL_Surface* SvgTextureCache::sourceOf(const Key& plain) {
     if (SurfacePtr* hit = sources_.find(plain)) return hit->get();
     SurfacePtr surface = rasterise(plain.sprite, plain.width, plain.height);
-    return surface ? sources_.insert(plain, std::move(surface)).get() : nullptr;
+    return surface ? sources_.insert(plain, std::move(surface), bytesOf(plain)).get() : nullptr;
 }
 
 std::optional<SvgTextureCache::Key> SvgTextureCache::pictureKey(SpriteId sprite, float pixelWidth, float pixelHeight) {
@@ -174,7 +184,7 @@ std::optional<SvgTextureCache::Key> SvgTextureCache::pictureKey(SpriteId sprite,
         steadyRequests_.erase(exact);
         if (SurfacePtr surface = rasterise(sprite, ew, eh))
             if (TexturePtr texture = textureOf(*surface, sprite)) {
-                textures_.insert(exact, std::move(texture));
+                textures_.insert(exact, std::move(texture), bytesOf(exact));
                 return exact;
             }
     }
@@ -187,7 +197,7 @@ std::optional<SvgTextureCache::Key> SvgTextureCache::pictureKey(SpriteId sprite,
         broken_.insert(sprite);
         return std::nullopt;
     }
-    textures_.insert(key, std::move(texture));
+    textures_.insert(key, std::move(texture), bytesOf(key));
     return key;
 }
 

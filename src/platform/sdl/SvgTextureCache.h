@@ -30,7 +30,17 @@ public:
     // Steps of a baked opacity: a fade picks among a few pictures instead of making one a frame.
     static constexpr int kAlphaSteps = 16;
 
-    explicit SvgTextureCache(SDL_Renderer& renderer, std::size_t capacity = 160, std::size_t bakedCapacity = 32);
+    // Bytes of pixels each kind of picture may hold, the least recently drawn going first. The
+    // defaults hold what a 1080p battle draws over a few seconds (a 6-3-1 split already makes it
+    // rasterise again now and then), so frames copy pictures instead of making them.
+    struct Budget {
+        std::size_t plainBytes = 8u << 20;
+        std::size_t bakedBytes = 4u << 20;
+        std::size_t sourceBytes = 2u << 20;  // pixels kept to bake looks from
+    };
+
+    explicit SvgTextureCache(SDL_Renderer& renderer);
+    SvgTextureCache(SDL_Renderer& renderer, Budget budget);
 
     // Null when the sprite has no art that can be drawn (unknown, missing or broken file).
     SDL_Texture* get(SpriteId sprite, float pixelWidth, float pixelHeight);
@@ -64,6 +74,7 @@ private:
     SDL_Surface* sourceOf(const Key& plain);
     SurfacePtr rasterise(SpriteId sprite, int width, int height);
     TexturePtr textureOf(SDL_Surface& surface, SpriteId sprite);
+    static std::size_t bytesOf(const Key& key);
 
     SDL_Renderer& renderer_;
     std::uint32_t format_;  // the renderer's first format with alpha

@@ -1,6 +1,7 @@
 #include "ui/sound/SoundLibrary.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -868,10 +869,12 @@ engine::AudioClip SoundLibrary::synthesize(const std::string& name) {
 
 namespace {
 
-// One slot a clip name, made once. Each name has its own once-flag, so a thread synthesising one
-// clip never holds up another thread that wants a different one.
+// One slot a clip name, made once. Each name has its own lock, so a thread synthesising one clip
+// never holds up another thread that wants a different one. A synthesis given up half-way (a
+// stopped warm-up) leaves the slot unmade for the next caller.
 struct CachedClip {
-    std::once_flag made;
+    std::mutex making;
+    std::atomic<bool> made{false};
     engine::AudioClip clip;
 };
 
@@ -894,12 +897,16 @@ const engine::AudioClip& SoundLibrary::get(const std::string& name) {
     const auto* entry = findEntry(name);
     if (!entry) return empty;
     CachedClip& slot = slotOf(name);
-    std::call_once(slot.made, [&] {
+    if (slot.made.load(std::memory_order_acquire)) return slot.clip;
+    const std::lock_guard lock(slot.making);
+    if (!slot.made.load(std::memory_order_relaxed)) {
         // An alias copies its original's samples rather than synthesising them again.
         const std::string original = std::get<0>(*entry);
-        slot.clip = original == name ? synthesize(name) : get(original);
-        slot.clip.name = name;
-    });
+        engine::AudioClip clip = original == name ? synthesize(name) : get(original);
+        clip.name = name;
+        slot.clip = std::move(clip);
+        slot.made.store(true, std::memory_order_release);
+    }
     return slot.clip;
 }
 

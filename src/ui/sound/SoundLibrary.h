@@ -14,7 +14,8 @@ public:
     static constexpr int kMusicRate = 22050;
 
     // Synthesised once and cached; the reference stays valid for the whole run. Thread-safe: each
-    // clip is made once, and a thread waits only for the clip it asked for.
+    // clip is made once, and a thread waits only for the clip it asked for. On a thread whose
+    // engine::synth::SynthesisStop is set it throws SynthesisStop::Stopped and caches nothing.
     // An unknown name gives an empty clip whose name is "" (the caller decides whether to log).
     static const engine::AudioClip& get(const std::string& name);
 
