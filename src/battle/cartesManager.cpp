@@ -135,13 +135,19 @@ void cartesManager::buyCard() {
     const int price = cardPrice[slot(cardId)];
     const int coins = scoreValues->Coins();
     if (HomeManager* home = HomeManager::Instance.get()) home->remCoins(price, coins);
+    // The card is written before the coins are taken, so that the store's save holds both or
+    // neither: a crash between two saves could otherwise keep the coins spent and the card unowned.
+    const std::string storedBefore = prefs().getString(kOwnedKey, "");
+    const std::string entryBefore = possessedCards[slot(cardId)];
+    possessedCards[slot(cardId)] = ownedcards::markerOf(cardId, secCardMulti);
+    prefs().setString(kOwnedKey, ownedcards::encode(possessedCards));
     scoreValues->RemoveCoins(price);
     if (scoreValues->Coins() != coins - price) {
         spdlog::error("The coins for card {} were not taken; the card is not granted", cardId);
+        possessedCards[slot(cardId)] = entryBefore;
+        prefs().setString(kOwnedKey, storedBefore);
         return;
     }
-    possessedCards[slot(cardId)] = ownedcards::markerOf(cardId, secCardMulti);
-    prefs().setString(kOwnedKey, ownedcards::encode(possessedCards));
     prefs().save();
     setInteractable(buyButton, false);
     updateCartes();

@@ -232,6 +232,16 @@ TEST_F(CartesScene, UnknownCardIdsAreRefused) {
     EXPECT_EQ(h.prefString("poca"), kNoneOwned);
 }
 
+TEST_F(CartesScene, APurchaseWhoseCoinsAreNotTakenGrantsNothing) {
+    cartesManager& m = open({100'000, 5, {}});
+    m.cardPrice[4] = -10;  // the player store refuses a negative debit
+    m.showCardDetail(4);
+    m.buyCard();
+    EXPECT_FALSE(m.checkIfCardIsPossessed(4));
+    EXPECT_EQ(h.prefString("poca"), kNoneOwned);
+    EXPECT_EQ(h.prefInt("tune"), 100'000);
+}
+
 // The battle's card list: buttons made here stand in for the battle scene's list.
 struct BattleCardList : ::testing::Test {
     test::Harness h{[] {
