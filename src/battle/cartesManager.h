@@ -50,4 +50,17 @@ public:
     void buyCard();
     void diableAllInGameCards();
     void disableInGameCard(int id);
+
+private:
+    // The four text arrays of one language.
+    struct CardTexts {
+        const PerCard<std::string>* names;
+        const PerCard<std::string>* intros;
+        const PerCard<std::string>* infos;
+        const PerCard<std::string>* details;
+    };
+
+    // Whether the player may buy the card now: below its rank, owned or too few coins say no.
+    bool canBuy(int cardId);
+    CardTexts textsIn(const std::string& language) const;
 };

@@ -4,6 +4,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/engine/Engine.h"
 #include "records/PersistentManagerScript.h"
+#include "scenes/CartesScene.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/ShowcaseScene.h"
 #include "scenes/SoloGameScene.h"
@@ -24,6 +25,7 @@ void recordCommandLineChoice(const AppOptions& options) {
 void registerGameScenes(engine::SceneManager& scenes, AppOptions options) {
     scenes.registerScene("Showcase", ShowcaseScene::build);
     scenes.registerScene("MainMenu", buildMainMenuScene);
+    scenes.registerScene("Cartes", buildCartesScene);
     scenes.registerScene("SoloGame", [options](engine::Scene& scene) {
         recordCommandLineChoice(options);
         buildSoloGameScene(scene);

@@ -1,9 +1,11 @@
 #pragma once
-// The home screen manager, reduced to what the dialogs reach: its input group and the reset of
-// the pressed mode button. The home screen fills in the rest.
+// The home screen manager, reduced to what the dialogs and the card collection reach: its input
+// group, the reset of the pressed mode button and the coin display. The home screen fills in the
+// rest (the counting animations among it).
 #include "platform/core/Component.h"
 #include "platform/core/InstanceSlot.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Text.h"
 
 class HomeManager : public engine::Component {
 public:
@@ -11,8 +13,12 @@ public:
 
     // The home screen's controls, switched off as a whole while a dialog is open.
     engine::Ref<engine::CanvasGroup> inputGroup;
+    // The coins shown; optional.
+    engine::Ref<engine::Text> tunBarTxt;
 
     void awake() override;
     // Gives the pressed mode button its normal image again.
     void turnOffBt();
+    // Shows the coins after a debit of `amount` from `currentCoins`.
+    void remCoins(int amount, int currentCoins);
 };
