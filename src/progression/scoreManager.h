@@ -10,6 +10,10 @@ class scoreManager : public engine::Component {
 public:
     static inline engine::InstanceSlot<scoreManager> Instance;
 
+    // Set by the first result: a destroying shot runs the end-of-match test twice, and a match is
+    // credited once (one store per battle scene).
+    bool estDejaPasse = false;
+
     void awake() override;
 
     void winLose(bool haveWon, int nbrDestroyedUnit, const std::string& mode, bool localMulti);
