@@ -1,6 +1,6 @@
 #pragma once
-// The home screen manager, reduced to what the dialogs reach: its input group and the reset of
-// the pressed mode button. The home screen fills in the rest.
+// The home screen manager, reduced to what the dialogs reach (its input group and the reset of
+// the pressed mode button) and the back key. The home screen fills in the rest.
 #include "platform/core/Component.h"
 #include "platform/core/InstanceSlot.h"
 #include "platform/ui/CanvasGroup.h"
@@ -13,6 +13,9 @@ public:
     engine::Ref<engine::CanvasGroup> inputGroup;
 
     void awake() override;
+    void update() override;
     // Gives the pressed mode button its normal image again.
     void turnOffBt();
+    // The back key: quits when the quit question is open, else asks it.
+    void escape();
 };
