@@ -50,12 +50,18 @@ constexpr int kExitCannotStart = 2;
 constexpr const char* kNoDisplayMessage =
     "No display found: run with --offscreen --screenshot out.png to render without a window (or start an X server).";
 
+std::string sceneList() {
+    std::string list;
+    for (const std::string& name : gameSceneNames()) list += (list.empty() ? "" : ", ") + name;
+    return list;
+}
+
 void addOptions(CLI::App& cli, LaunchOptions& launch, AppOptions& game, CLI::Option*& seed) {
     using optionChecks::within;
     const CLI::Validator pixels = within(16, 16384, "a whole number of pixels");
     cli.add_option("--data-dir", launch.dataDir, "Folder of the preferences file (default: the user's data folder)");
     cli.add_option("--assets", launch.assetDir, "Folder of the game's assets (default: found beside the program)");
-    cli.add_option("--scene", launch.scene, "First scene")->capture_default_str();
+    cli.add_option("--scene", launch.scene, "First scene: " + sceneList())->capture_default_str();
     cli.add_flag("--offscreen", launch.offscreen, "Render without a window");
     cli.add_flag("--software", launch.software, "Draw with SDL's software renderer in the window too");
     cli.add_option("--width", launch.width, "Output width in pixels")->capture_default_str()->check(pixels);
@@ -158,7 +164,8 @@ void reportFirstFrame(engine::Engine& engine) {
 // Told once the engine is gone, when the sound device no longer holds stderr.
 class UnknownScene : public std::runtime_error {
 public:
-    explicit UnknownScene(const std::string& name) : std::runtime_error("Unknown scene '" + name + "'") {}
+    explicit UnknownScene(const std::string& name)
+        : std::runtime_error("Unknown scene '" + name + "' (the scenes are " + sceneList() + ")") {}
 };
 
 // The synthesis's scratch buffers, freed in this thread's own malloc arena, would otherwise stay

@@ -6,6 +6,7 @@
 #include "battle/kwCase.h"
 #include "battle/kwUnits.h"
 #include "battle/sharedData.h"
+#include "ui/sound/soundManager.h"
 
 void kwUnitDrag::awake() { bindInvokable("checkDragable", &kwUnitDrag::checkDragable); }
 
@@ -41,13 +42,16 @@ void kwUnitDrag::onDrag(engine::PointerEventData& e) {
 
 void kwUnitDrag::onDrop(engine::PointerEventData&) {
     if (!sharedData::placing() || !handledObj || !dragableItem) return;
-    SimuOnDrop(*handledObj);
+    soundManager::play(SimuOnDrop(*handledObj) ? &soundManager::unitDrop : &soundManager::unitRefused);
     dragableItem = false;
 }
 
 void kwUnitDrag::onEndDrag(engine::PointerEventData&) {
     kwUnits* unit = handledObj ? handledObj->getComponent<kwUnits>() : nullptr;
-    if (dragableItem && unit && !unit->dropped && sharedData::placing()) returnUndropped(*unit);
+    if (dragableItem && unit && !unit->dropped && sharedData::placing()) {
+        returnUndropped(*unit);
+        soundManager::play(&soundManager::unitRefused);
+    }
     handledObj = nullptr;
     if (GamePlateauManager* gm = sharedData::manager()) gm->enableColliders();
 }
@@ -60,10 +64,10 @@ void kwUnitDrag::returnUndropped(kwUnits& u) {
     u.dropped = true;
 }
 
-void kwUnitDrag::SimuOnDrop(engine::GameObject& droppedGO) {
+bool kwUnitDrag::SimuOnDrop(engine::GameObject& droppedGO) {
     kwUnits* u = droppedGO.getComponent<kwUnits>();
     const GamePlateauManager* gm = sharedData::manager();
-    if (!u || !gm) return;
+    if (!u || !gm) return false;
     u->dropped = true;
     const bool red = u->highlight() == caseColorErr;
     const bool anchorExists = !u->unitCasePostion.empty() && gm->findCell(u->unitCasePostion);
@@ -74,6 +78,7 @@ void kwUnitDrag::SimuOnDrop(engine::GameObject& droppedGO) {
     else
         keepPlace(*u, anchorExists);
     u->changeZonUnit(0);
+    return u->positioned;
 }
 
 void kwUnitDrag::acceptDrop(kwUnits& u) {

@@ -27,7 +27,8 @@ public:
     void onDrop(engine::PointerEventData&) override;
 
     void checkDragable();
-    void SimuOnDrop(engine::GameObject& droppedGO);
+    // True when the unit settled where it was dropped, false when it went back.
+    bool SimuOnDrop(engine::GameObject& droppedGO);
     void staticOnDrop(engine::GameObject& droppedGO);
 
 private:

@@ -8,6 +8,7 @@
 #include "battle/kwCase.h"
 #include "battle/sharedData.h"
 #include "platform/physics/Collider2D.h"
+#include "ui/sound/soundManager.h"
 
 namespace {
 
@@ -88,6 +89,7 @@ void kwUnits::onPointerUp(engine::PointerEventData&) {
 
 void kwUnits::OnLongPress() {
     preventShortClick = true;
+    soundManager::play(&soundManager::unitLift);
     onLongPress.invoke();
 }
 
@@ -108,6 +110,7 @@ void kwUnits::activDrag() {
 void kwUnits::getRotateButtonToggle() {
     isRotating = true;
     if (isStartPosition) return;
+    soundManager::play(&soundManager::unitTurn);
     if (!highlightIsRed()) eraseOldDropCases(false);
     positioned = false;
     isLeftOriented = !isLeftOriented;

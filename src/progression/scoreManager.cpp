@@ -31,6 +31,8 @@ void scoreManager::RemoveCoins(int amount) {
 }
 
 void scoreManager::winLose(bool haveWon, int nbrDestroyedUnit, const std::string& humanIA, bool localMulti) {
+    if (estDejaPasse) return;
+    estDejaPasse = true;
     spdlog::info("Match result not credited yet: won {}, {} units destroyed, mode {}, local {}", haveWon,
                  nbrDestroyedUnit, humanIA, localMulti);
 }

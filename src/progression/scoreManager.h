@@ -18,6 +18,8 @@ public:
     int clefs = 0;
     float xprc = 0, tune = 0, ud_xprc = 0;
     int ud_tune = 0;
+    // Set by the first result: a destroying shot runs the end-of-match test twice, and a match is
+    // credited once (one store per battle scene).
     bool estDejaPasse = false;
 
     int ratMult = 2;

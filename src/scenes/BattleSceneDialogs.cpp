@@ -16,6 +16,7 @@
 #include "progression/scoreManager.h"
 #include "scenes/BattleSceneParts.h"
 #include "scenes/SceneKit.h"
+#include "ui/BattleBackKey.h"
 #include "ui/dialogs/DialogAnimations.h"
 #include "ui/dialogs/DialogIAplacing.h"
 #include "ui/dialogs/DialogPostion.h"
@@ -68,9 +69,10 @@ engine::Text& message(const Panel& p, const kit::Place& place, const std::string
     return kit::label(*p.frame, "Message", place, text, 40, kInk);
 }
 
-void okButton(const Panel& p, const std::string& name, const kit::Place& place, std::function<void()> onClick,
-              const std::string& caption = "ok", const std::string& sprite = "button_green") {
-    kit::button(*p.frame, name, place, sprite, phrase(caption), std::move(onClick));
+engine::Button& okButton(const Panel& p, const std::string& name, const kit::Place& place,
+                         std::function<void()> onClick, const std::string& caption = "ok",
+                         const std::string& sprite = "button_green") {
+    return kit::button(*p.frame, name, place, sprite, phrase(caption), clicking(std::move(onClick)));
 }
 
 template <class D>
@@ -80,7 +82,8 @@ std::function<void()> closeOf() {
     };
 }
 
-void addQuitDialog(plateau& m, engine::GameObject& canvas, const SoloGameDefinition::QuitDialog& layout) {
+// Returns the button that stays in the battle, the one the back key presses.
+engine::Button& addQuitDialog(plateau& m, engine::GameObject& canvas, const SoloGameDefinition::QuitDialog& layout) {
     Panel p{};
     makeDialog<DialogQuitGame>(canvas, "DialogQuitGame", layout.frame, p);
     message(p, layout.message, phrase("quitGame"));
@@ -93,7 +96,7 @@ void addQuitDialog(plateau& m, engine::GameObject& canvas, const SoloGameDefinit
             if (ref) ref->exitGame();
         },
         "yes", "button_red");
-    okButton(p, "QuitNo", layout.no, closeOf<DialogQuitGame>(), "no", "button_blue");
+    return okButton(p, "QuitNo", layout.no, closeOf<DialogQuitGame>(), "no", "button_blue");
 }
 
 void addRetourCover(engine::GameObject& canvas, const kit::Place& messagePlace) {
@@ -116,15 +119,19 @@ void addDialogs(Context& ctx, const SoloGameDefinition::Dialogs& layout) {
     music.volume = 0.45f;
     engine::createGameObject("GameInterfaceManager").addComponent<GameInterfaceManager>().battleMusic.reset(&music);
 
+    auto& back = engine::createGameObject("BattleBackKey").addComponent<BattleBackKey>();
+    if (m.boutonRetour) back.returnButton.reset(m.boutonRetour->getComponent<engine::Button>());
+
     Panel p{};
     makeDialog<DialogPostion>(canvas, "DialogPostion", layout.DialogPostion.frame, p);
     message(p, layout.DialogPostion.message, phrase("incompleteLayout"));
-    okButton(p, "PostionOk", layout.DialogPostion.ok, closeOf<DialogPostion>());
+    back.closingButtons.emplace_back(okButton(p, "PostionOk", layout.DialogPostion.ok, closeOf<DialogPostion>()));
 
-    makeDialog<DialogRecup>(canvas, "DialogRecup", layout.DialogRecup.frame, p);
+    back.busyDialogs.emplace_back(makeDialog<DialogRecup>(canvas, "DialogRecup", layout.DialogRecup.frame, p));
     message(p, layout.DialogRecup.message, phrase("restoringLayout"));
 
-    makeDialog<DialogIAplacing>(canvas, "DialogIAplacing", layout.DialogIAplacing.frame, p);
+    back.busyDialogs.emplace_back(
+        makeDialog<DialogIAplacing>(canvas, "DialogIAplacing", layout.DialogIAplacing.frame, p));
     message(p, layout.DialogIAplacing.message, phrase("aiPlacing"));
 
     auto& winLose = makeDialog<DialogWinLose>(canvas, "DialogWinLose", layout.DialogWinLose.frame, p);
@@ -133,9 +140,9 @@ void addDialogs(Context& ctx, const SoloGameDefinition::Dialogs& layout) {
     result.fontSize = 72;
     result.bold = true;
     winLose.winLoseText.reset(&result);
-    okButton(p, "WinLoseOk", layout.DialogWinLose.ok, closeOf<DialogWinLose>());
+    back.closingButtons.emplace_back(okButton(p, "WinLoseOk", layout.DialogWinLose.ok, closeOf<DialogWinLose>()));
 
-    addQuitDialog(m, canvas, layout.DialogQuitGame);
+    back.closingButtons.emplace_back(addQuitDialog(m, canvas, layout.DialogQuitGame));
     addRetourCover(canvas, layout.DialogRetour);
 }
 
@@ -149,9 +156,11 @@ engine::GameObject& tutorialPanel(engine::GameObject& parent, const SoloGameDefi
     auto closer = [] {
         if (tutorial::Instance) tutorial::Instance->closeTuto();
     };
-    if (!last) kit::button(panel.gameObject(), "Next", layout.next, "button_green", phrase("next"), std::move(next));
-    kit::button(panel.gameObject(), "Close", last ? layout.closeAlone : layout.close, "button_grey", phrase("close"),
-                closer);
+    if (!last)
+        kit::button(panel.gameObject(), "Next", layout.next, "button_green", phrase("next"), clicking(std::move(next)));
+    auto& close = kit::button(panel.gameObject(), "Close", last ? layout.closeAlone : layout.close, "button_grey",
+                              phrase("close"), clicking(closer));
+    if (BattleBackKey::Instance) BattleBackKey::Instance->closingButtons.emplace_back(close);
     panel.gameObject().setActive(false);
     return panel.gameObject();
 }
@@ -175,7 +184,7 @@ void addTutorial(Context& ctx, const SoloGameDefinition& definition) {
     t.tuto4.reset(&tutorialPanel(container, layout, 4, call(&tutorial::showTuto5), false));
     t.tuto5.reset(&tutorialPanel(container, layout, 5, nullptr, true));
     auto& helpButton = kit::button(*ctx.canvas, "btHelpTuto", definition.interface.btHelpTuto, "button_blue",
-                                   phrase("help"), call(&tutorial::startTuto));
+                                   phrase("help"), clicking(call(&tutorial::startTuto)));
     t.btHelpTuto.reset(&helpButton.gameObject());
 }
 
@@ -184,6 +193,13 @@ void addSound(Context&) {
     auto& object = engine::createGameObject("soundManager");
     object.addComponent<engine::AudioSource>();
     object.addComponent<soundManager>().loadDefaultClips();
+}
+
+std::function<void()> clicking(std::function<void()> onClick) {
+    return [action = std::move(onClick)] {
+        soundManager::play(&soundManager::buttonClick);
+        if (action) action();
+    };
 }
 
 }  // namespace battle_scene

@@ -49,9 +49,9 @@ void addStatusStrip(engine::GameObject& canvas, const SoloGameDefinition::Status
 
 void addButtons(plateau& m, engine::GameObject& canvas, const SoloGameDefinition::Interface& layout) {
     auto call = [ref = engine::Ref<plateau>(m)](void (plateau::*op)()) {
-        return [ref, op] {
+        return clicking([ref, op] {
             if (ref) (ref.get()->*op)();
-        };
+        });
     };
     m.boutonSave = ref(kit::button(canvas, "boutonSave", layout.boutonSave, "button_grey", phrase("save"),
                                    call(&plateau::savePositions)));

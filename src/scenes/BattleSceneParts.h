@@ -1,6 +1,8 @@
 #pragma once
 // The parts of a battle scene, built in order by the scene builder. Each part creates its
 // objects with the names the game looks up and wires them into the battle manager.
+#include <functional>
+
 #include "platform/core/GameObject.h"
 #include "scenes/SoloGameDefinition.h"
 
@@ -29,5 +31,7 @@ void addTutorial(Context& ctx, const SoloGameDefinition& definition);
 void addSound(Context& ctx);
 // Last: it arranges what the other parts made, now and whenever the window changes.
 void addLayout(Context& ctx, const SoloGameDefinition& definition);
+// A button handler that clicks first, so that every button of the battle answers its press.
+std::function<void()> clicking(std::function<void()> onClick);
 
 }  // namespace battle_scene

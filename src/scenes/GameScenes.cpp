@@ -32,3 +32,5 @@ void registerGameScenes(engine::SceneManager& scenes, AppOptions options) {
         if (options.autoplay) engine::createGameObject("AutoPlayer").addComponent<AutoPlayer>();
     });
 }
+
+std::vector<std::string> gameSceneNames() { return {"MainMenu", "SoloGame", "Showcase"}; }

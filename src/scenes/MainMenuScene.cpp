@@ -9,6 +9,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "records/PersistentManagerScript.h"
+#include "scenes/HomeQuitQuestion.h"
 #include "scenes/MainMenuDefinition.h"
 #include "scenes/SceneKit.h"
 #include "ui/sound/SoundLibrary.h"
@@ -61,5 +62,6 @@ void buildMainMenuScene(engine::Scene&) {
         });
         place.position = place.position + definition.levelButtons.step;
     }
+    addHomeQuitQuestion(canvas);
     addMenuSound();
 }

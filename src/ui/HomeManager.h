@@ -1,7 +1,7 @@
 #pragma once
 // The home screen manager, reduced to what the dialogs and the card collection reach: its input
-// group, the reset of the pressed mode button and the coin display. The home screen fills in the
-// rest (the counting animations among it).
+// group, the reset of the pressed mode button, the coin display and the back key. The home screen
+// fills in the rest (the counting animations among it).
 #include "platform/core/Component.h"
 #include "platform/core/InstanceSlot.h"
 #include "platform/ui/CanvasGroup.h"
@@ -17,8 +17,11 @@ public:
     engine::Ref<engine::Text> tunBarTxt;
 
     void awake() override;
+    void update() override;
     // Gives the pressed mode button its normal image again.
     void turnOffBt();
     // Shows the coins after a debit of `amount` from `currentCoins`.
     void remCoins(int amount, int currentCoins);
+    // The back key: quits when the quit question is open, else asks it.
+    void escape();
 };

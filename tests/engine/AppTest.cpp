@@ -10,7 +10,9 @@
 #include <string>
 
 #include "platform/sdl/PngImage.h"
+#include "scenes/GameScenes.h"
 #include "scenes/ShowcaseScene.h"
+#include "support/Harness.h"
 #include "support/ScopedEnv.h"
 #include "support/TempFolderName.h"
 
@@ -64,6 +66,12 @@ TEST_F(AppTest, HelpListsTheOptionsAndSucceeds) {
     EXPECT_EQ(run.exitCode, 0) << run.output;
     for (const char* option : {"--screenshot", "--offscreen", "--scene", "--data-dir", "--level", "--lang"})
         EXPECT_NE(run.output.find(option), std::string::npos) << option;
+    for (const std::string& scene : gameSceneNames()) EXPECT_NE(run.output.find(scene), std::string::npos) << scene;
+}
+
+TEST(GameScenes, TheNamesTheHelpListsAreTheScenesRegistered) {
+    test::Harness h;
+    for (const std::string& name : gameSceneNames()) EXPECT_TRUE(h.engine().scenes().hasScene(name)) << name;
 }
 
 TEST_F(AppTest, WithoutADisplayExplainsHowToRenderOffscreen) {
@@ -76,7 +84,9 @@ TEST_F(AppTest, WithoutADisplayExplainsHowToRenderOffscreen) {
 TEST_F(AppTest, FailuresExitNonZeroWithAReason) {
     const AppRun unknown = runApp("--offscreen --frames 1 --scene NoSuchScene" + dataDir());
     EXPECT_NE(unknown.exitCode, 0);
-    EXPECT_NE(unknown.output.find("Unknown scene 'NoSuchScene'"), std::string::npos) << unknown.output;
+    EXPECT_NE(unknown.output.find("Unknown scene 'NoSuchScene' (the scenes are MainMenu, SoloGame, Showcase)"),
+              std::string::npos)
+        << unknown.output;
 
     const AppRun unwritable =
         runApp("--screenshot '" + (dir / "missing" / "shot.png").string() + "' --after 0" + dataDir());

@@ -95,6 +95,20 @@ TEST_F(SdlInputTest, FingersTakeTheLowestFreeIdAndTheirEchoesAreDropped) {
                     {1, PointerPhase::Moved, {400, 150}}});
 }
 
+TEST_F(SdlInputTest, F11AndAltEnterAskForFullscreenAndEnterAloneStaysReturn) {
+    key(SDL_KEYDOWN, SDLK_F11);
+    SDL_Event altEnter{};
+    altEnter.type = SDL_KEYDOWN;
+    altEnter.key.keysym.sym = SDLK_RETURN;
+    altEnter.key.keysym.mod = KMOD_LALT;
+    send(altEnter);
+    key(SDL_KEYDOWN, SDLK_RETURN);
+    ASSERT_EQ(out.keys.size(), 3u);
+    EXPECT_EQ(out.keys[0].key, engine::Key::Fullscreen);
+    EXPECT_EQ(out.keys[1].key, engine::Key::Fullscreen);
+    EXPECT_EQ(out.keys[2].key, engine::Key::Return);
+}
+
 TEST_F(SdlInputTest, KeysTextAndQuit) {
     key(SDL_KEYDOWN, SDLK_ESCAPE);
     key(SDL_KEYUP, SDLK_AC_BACK);

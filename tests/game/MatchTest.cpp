@@ -11,6 +11,7 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Image.h"
+#include "support/LogCapture.h"
 #include "ui/dialogs/DialogIAplacing.h"
 #include "ui/dialogs/DialogQuitGame.h"
 #include "ui/dialogs/DialogWinLose.h"
@@ -216,6 +217,7 @@ TEST_F(Match, ACellRefusesTapsWhileTheCameraMovesOrAShellFlies) {
 
 TEST_F(Match, DestroyingTheLastEnemyUnitWinsAndShowsTheDialogLater) {
     startBattle(0);
+    const test::LogCapture log;
     plateau& m = manager();
     for (const auto& object : std::vector<engine::Ref<engine::GameObject>>(m.AiGameUnitsList))
         for (const std::string& c : cellsOfEnemy(object->name())) fireAt(c);
@@ -223,6 +225,7 @@ TEST_F(Match, DestroyingTheLastEnemyUnitWinsAndShowsTheDialogLater) {
     EXPECT_EQ(m.nbrDestroyedUnit, 5);
     EXPECT_EQ(m.totalP1UnitsLeft, 0);
     EXPECT_EQ(h.prefString("lastWinner"), "Player1");
+    EXPECT_EQ(log.count("Match result not credited yet"), 1) << "the last shot runs the end test twice";
     EXPECT_EQ(DialogWinLose::Instance->winLoseText->text, "You win!");
     EXPECT_EQ(h.prefInt("kwHQbEG", -1), 0);
     EXPECT_FALSE(m.boutonRetour->activeSelf());

@@ -16,11 +16,12 @@ namespace sy = engine::synth;
 
 namespace {
 
-// The sound manager's twenty effects, by the names the game plays them with.
-const char* const kEffects[] = {"expfire",    "exphit",   "expongrass", "usingcard",   "youWin",
-                                "youLost",    "rewarded", "rewardedmp", "unlock",      "tick",
-                                "knob",       "coins",    "planes",     "bombWistle",  "dronehum",
-                                "missilehum", "dome",     "jamm",       "rankUpgrade", "rankDowngrade"};
+// The sound manager's twenty-five effects, by the names the game plays them with.
+const char* const kEffects[] = {"expfire",    "exphit",   "expongrass",  "usingcard",   "youWin",
+                                "youLost",    "rewarded", "rewardedmp",  "unlock",      "tick",
+                                "knob",       "coins",    "planes",      "bombWistle",  "dronehum",
+                                "missilehum", "dome",     "jamm",        "rankUpgrade", "rankDowngrade",
+                                "unitLift",   "unitDrop", "unitRefused", "unitTurn",    "buttonClick"};
 
 const std::pair<const char*, const char*> kAliases[] = {
     {"shot", "expfire"}, {"explosionUnit", "exphit"}, {"explosionGrass", "expongrass"},
@@ -29,7 +30,8 @@ const std::pair<const char*, const char*> kAliases[] = {
 
 const char* const kMusic[] = {"music_battle", "music_home"};
 
-// Rough duration bounds in seconds: what each sound is for decides how long it may last.
+// Rough duration bounds in seconds: what each sound is for decides how long it may last (the
+// answers to a press are over before the next gesture).
 const std::pair<const char*, std::pair<float, float>> kDurations[] = {
     {"expfire", {0.8f, 2.0f}},       {"exphit", {1.5f, 3.5f}},         {"expongrass", {0.8f, 2.5f}},
     {"usingcard", {0.2f, 1.0f}},     {"youWin", {1.5f, 2.5f}},         {"youLost", {1.5f, 2.5f}},
@@ -40,6 +42,8 @@ const std::pair<const char*, std::pair<float, float>> kDurations[] = {
     {"rankUpgrade", {0.8f, 2.5f}},   {"rankDowngrade", {0.8f, 2.5f}},  {"shot", {0.8f, 2.0f}},
     {"explosionUnit", {1.5f, 3.5f}}, {"explosionGrass", {0.8f, 2.5f}}, {"win", {1.5f, 2.5f}},
     {"lose", {1.5f, 2.5f}},          {"music_battle", {16.0f, 30.0f}}, {"music_home", {16.0f, 30.0f}},
+    {"unitLift", {0.08f, 0.3f}},     {"unitDrop", {0.1f, 0.3f}},       {"unitRefused", {0.15f, 0.4f}},
+    {"unitTurn", {0.08f, 0.25f}},    {"buttonClick", {0.03f, 0.1f}},
 };
 
 constexpr int kFullScale = 32767;

@@ -22,6 +22,8 @@ public:
     virtual AudioDevice& audio() = 0;
     Vec2 screenSize() const override = 0;
     virtual float screenDpi() const { return 160.0f; }
+    // Switches a window between fullscreen and windowed; without a window there is nothing to do.
+    virtual void toggleFullscreen() {}
     // Seconds from an arbitrary origin, monotonic.
     virtual double clockSeconds() = 0;
 };

@@ -113,7 +113,10 @@ void Engine::frame(double dt) {
     pendingKeys_.clear();
     pendingEdits_.clear();
     events_->beginFrame(backend_->screenSize());
-    for (const auto& k : keys) events_->processKey(k);
+    for (const auto& k : keys) {
+        if (k.key == Key::Fullscreen && k.down) backend_->toggleFullscreen();
+        events_->processKey(k);
+    }
     for (const auto& p : pointers) events_->processPointer(p);
     for (const auto& edit : edits) events_->processText(edit);
 

@@ -17,10 +17,14 @@ public:
     void setScreenSize(Vec2 s) { screen_ = s; }
     double clockSeconds() override { return clock_; }
     void advanceClock(double seconds) { clock_ += seconds; }
+    // Kept as a flag, so that tests see what a window would have done.
+    void toggleFullscreen() override { fullscreen_ = !fullscreen_; }
+    bool fullscreen() const { return fullscreen_; }
 
 private:
     Vec2 screen_;
     double clock_ = 0;
+    bool fullscreen_ = false;
     RecordingAudioDevice audio_{clock_};
 };
 

@@ -12,7 +12,8 @@ struct PointerInput {
     Vec2 screen;  // output pixels, origin top-left
 };
 
-enum class Key { Back, Space, Return };
+// Fullscreen is the window's own toggle (F11, Alt+Enter), which the engine hands to the backend.
+enum class Key { Back, Space, Return, Fullscreen };
 
 struct KeyInput {
     Key key = Key::Back;

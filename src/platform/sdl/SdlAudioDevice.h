@@ -1,19 +1,21 @@
 #pragma once
-// Plays clips through SDL_mixer. Each clip is converted to the device's format once and kept by
-// its address. With no sound card the dummy driver plays in silence, and when even that fails
+// Plays clips through SDL_mixer's device with our own mix (VoiceMixer: headroom and a limiter,
+// so overlapping effects never clip). Each clip is converted to the device's format once and kept
+// by its address. With no sound card the dummy driver plays in silence, and when even that fails
 // nothing plays: the game never stops for want of sound.
 //
 // Finding the device can take a tenth of a second, so it is opened on a thread of its own while
 // the first frames are drawn. Plays asked for until then wait and start as soon as it is open.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/audio/AudioDevice.h"
-#include "platform/sdl/SdlDeleter.h"
+#include "platform/audio/VoiceMixer.h"
 
 namespace engine {
 
@@ -40,8 +42,7 @@ private:
     struct Converted {
         const std::int16_t* source = nullptr;  // the clip's samples when converted
         std::size_t sourceCount = 0;
-        std::vector<std::uint8_t> pcm;  // the chunk plays from here
-        ChunkPtr chunk;
+        std::vector<std::int16_t> pcm;  // in the device's rate and channels
     };
     struct Waiting {
         const AudioClip* clip;
@@ -54,23 +55,19 @@ private:
     bool open();
     void startWaiting();
     bool start(const AudioClip& clip, float volume, bool loop, int voice);
-    Mix_Chunk* chunkFor(const AudioClip& clip);
-    bool convert(const AudioClip& clip, Converted& out) const;
-    bool finish(const AudioClip& clip, Converted& out) const;
-    void haltChunk(const Mix_Chunk* chunk);
-    int channelOf(int voice) const;
+    const std::vector<std::int16_t>* pcmFor(const AudioClip& clip);
     Waiting* waitingOf(int voice);
+    static void mixInto(void* device, std::uint8_t* stream, int bytes);
 
     mutable std::mutex mutex_;  // the probe thread hands the device over under it
     bool ready_ = false;        // the probe has ended, with or without a device
     bool opened_ = false;
     bool leaveOpen_ = false;
     int rate_ = 0;
-    std::uint16_t format_ = 0;
     int channels_ = 0;
-    std::unordered_map<const AudioClip*, Converted> chunks_;
-    std::vector<int> channelVoice_;  // the voice each mixer channel plays (or last played)
-    std::vector<Waiting> waiting_;   // plays asked for before the device was open
+    std::unique_ptr<VoiceMixer> mixer_;  // made by the probe before it hands the device over
+    std::unordered_map<const AudioClip*, Converted> converted_;
+    std::vector<Waiting> waiting_;  // plays asked for before the device was open
     int lastVoice_ = 0;
     std::thread probe_;  // last: starts once everything above exists
 };

@@ -72,6 +72,13 @@ void SdlBackend::pollEvents(std::vector<PointerInput>& pointers, std::vector<Key
     while (SDL_PollEvent(&event)) translator_.translate(event, pointers, keys, edits, quit);
 }
 
+void SdlBackend::toggleFullscreen() {
+    if (options_.offscreen) return;
+    const bool isFullscreen = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(window_.get(), isFullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        spdlog::warn("The window couldn't switch to {}: {}", isFullscreen ? "windowed" : "fullscreen", SDL_GetError());
+}
+
 // The on-screen keyboard shows while the selected object takes text.
 void SdlBackend::followTextFocus() {
     const EventSystem* events = Runtime::exists() ? Runtime::current().service<EventSystem>() : nullptr;

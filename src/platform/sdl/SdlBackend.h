@@ -34,6 +34,8 @@ public:
     AudioDevice& audio() override { return *audio_; }
     Vec2 screenSize() const override { return renderer_->outputSize(); }
     float screenDpi() const override;
+    // Fullscreen at the desktop's resolution, so that nothing changes the display's mode.
+    void toggleFullscreen() override;
     double clockSeconds() override;
 
     SdlRenderer& sdlRenderer() { return *renderer_; }

@@ -8,7 +8,6 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_RWops;
-struct Mix_Chunk;
 struct _TTF_Font;
 typedef struct _TTF_Font TTF_Font;
 
@@ -20,7 +19,6 @@ struct SdlDeleter {
     void operator()(SDL_Texture* p) const;
     void operator()(SDL_Surface* p) const;
     void operator()(SDL_RWops* p) const;
-    void operator()(Mix_Chunk* p) const;
     void operator()(TTF_Font* p) const;
 };
 
@@ -29,7 +27,6 @@ using RendererPtr = std::unique_ptr<SDL_Renderer, SdlDeleter>;
 using TexturePtr = std::unique_ptr<SDL_Texture, SdlDeleter>;
 using SurfacePtr = std::unique_ptr<SDL_Surface, SdlDeleter>;
 using RWopsPtr = std::unique_ptr<SDL_RWops, SdlDeleter>;
-using ChunkPtr = std::unique_ptr<Mix_Chunk, SdlDeleter>;
 using FontPtr = std::unique_ptr<TTF_Font, SdlDeleter>;
 
 }  // namespace engine

@@ -84,8 +84,9 @@ void SdlEventTranslator::key(const SDL_Event& event, std::vector<KeyInput>& keys
     case SDLK_ESCAPE:
     case SDLK_AC_BACK: keys.push_back({Key::Back, down}); break;
     case SDLK_SPACE: keys.push_back({Key::Space, down}); break;
+    case SDLK_F11: keys.push_back({Key::Fullscreen, down}); break;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: keys.push_back({Key::Return, down}); break;
+    case SDLK_KP_ENTER: keys.push_back({(k.keysym.mod & KMOD_ALT) != 0 ? Key::Fullscreen : Key::Return, down}); break;
     default: break;
     }
 }

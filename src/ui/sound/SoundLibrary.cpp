@@ -558,6 +558,64 @@ Buffer rankDowngrade() {
     return master(std::move(out), 1.1f, 0.7f);
 }
 
+// ---- placement and interface feedback --------------------------------------------------------
+// Short and soft: they answer every press, so they must never tire the ear or mask the battle.
+
+// A rising swish: the unit leaves the ground under the finger.
+Buffer unitLift() {
+    const float len = 0.16f;
+    Buffer out = sy::tone(Wave::Sine, 320.0f, 640.0f, len, kFx);
+    sy::applyAdsr(out, kFx, 0.015f, 0.05f, 0.6f, 0.06f);
+    Buffer swish = sy::whiteNoise(len, kFx, 171);
+    sy::bandPassSweep(swish, kFx, 800.0f, 2400.0f, 2.0f);
+    sy::applyAdsr(swish, kFx, 0.03f, 0.04f, 0.5f, 0.06f);
+    addLayer(out, std::move(swish), 0.0f, 0.3f);
+    return master(std::move(out), 0.0f, 0.5f);
+}
+
+// A soft thud with a little clank: the unit set down on its cells.
+Buffer unitDrop() {
+    Buffer out = sy::silence(0.22f, kFx);
+    Buffer thud = sy::oscillator(Wave::Sine, dropCurve(190.0f, 80.0f, 0.03f, 0.2f, kFx), kFx);
+    addLayer(out, decayed(std::move(thud), 0.002f, 0.05f), 0.0f, 1.0f);
+    addLayer(out, metalPing(620.0f, 0.15f, 0.03f), 0.005f, 0.25f);
+    addLayer(out, clickBurst(1800.0f, 3.0f, 0.03f, 0.004f, 181), 0.0f, 0.35f);
+    return master(std::move(out), 0.0f, 0.55f);
+}
+
+// Two low, muffled buzzes falling a step: "not there".
+Buffer unitRefused() {
+    Buffer out = sy::silence(0.3f, kFx);
+    const float notes[][2] = {{57, 0.0f}, {54, 0.13f}};
+    for (const auto& n : notes) {
+        Buffer buzz = sy::tone(Wave::Square, sy::noteHz(n[0]), 0.11f, kFx);
+        sy::lowPass(buzz, kFx, 900.0f);
+        sy::applyAdsr(buzz, kFx, 0.005f, 0.03f, 0.7f, 0.03f);
+        addLayer(out, std::move(buzz), n[1], 1.0f);
+    }
+    return master(std::move(out), 0.0f, 0.5f);
+}
+
+// A quick ratchet of three rising clicks: the unit swings round on its anchor.
+Buffer unitTurn() {
+    Buffer out = sy::silence(0.16f, kFx);
+    for (int i = 0; i < 3; ++i) {
+        const float hz = 1300.0f + 350.0f * static_cast<float>(i);
+        addLayer(out, clickBurst(hz, 5.0f, 0.03f, 0.005f, 191u + static_cast<std::uint32_t>(i)),
+                 0.04f * static_cast<float>(i), 0.6f + 0.2f * static_cast<float>(i));
+    }
+    return master(std::move(out), 0.0f, 0.5f);
+}
+
+// A rounded pop for the battle's buttons and dialogs, lower and softer than the home screen's tick.
+Buffer buttonClick() {
+    Buffer out = sy::tone(Wave::Sine, 1100.0f, 700.0f, 0.06f, kFx);
+    sy::applyExpDecay(out, kFx, 0.001f, 0.015f);
+    addLayer(out, clickBurst(2600.0f, 2.5f, 0.02f, 0.002f, 201), 0.0f, 0.3f);
+    sy::fadeOut(out, kFx, 0.005f);
+    return master(std::move(out), 0.0f, 0.5f);
+}
+
 // ---- music ----------------------------------------------------------------------------------
 // Every note is mixed with wrap-around, so tails that cross the end continue at the start and
 // the track loops without a click. Only memoryless processing runs on the whole mix.
@@ -840,6 +898,11 @@ const std::tuple<const char*, Builder, int> kClips[] = {
     {"jamm", jamming, kFx},
     {"rankUpgrade", rankUpgrade, kFx},
     {"rankDowngrade", rankDowngrade, kFx},
+    {"unitLift", unitLift, kFx},
+    {"unitDrop", unitDrop, kFx},
+    {"unitRefused", unitRefused, kFx},
+    {"unitTurn", unitTurn, kFx},
+    {"buttonClick", buttonClick, kFx},
     {"music_battle", musicBattle, kMu},
     {"music_home", musicHome, kMu},
 };

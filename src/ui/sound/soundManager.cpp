@@ -16,7 +16,7 @@ struct Effect {
 };
 
 // The effects by their clip names, in the manager's field order.
-constexpr std::array<Effect, 20> kEffects{{
+constexpr std::array<Effect, 25> kEffects{{
     {"expfire", &soundManager::expfire},
     {"exphit", &soundManager::exphit},
     {"expongrass", &soundManager::expongrass},
@@ -37,6 +37,11 @@ constexpr std::array<Effect, 20> kEffects{{
     {"jamm", &soundManager::jamm},
     {"rankUpgrade", &soundManager::rankUpgrade},
     {"rankDowngrade", &soundManager::rankDowngrade},
+    {"unitLift", &soundManager::unitLift},
+    {"unitDrop", &soundManager::unitDrop},
+    {"unitRefused", &soundManager::unitRefused},
+    {"unitTurn", &soundManager::unitTurn},
+    {"buttonClick", &soundManager::buttonClick},
 }};
 
 engine::PreferencesStore& prefs() { return engine::Engine::current().prefs(); }
@@ -62,6 +67,10 @@ const engine::AudioClip* soundManager::Sound::resolve() const {
 
 void soundManager::playFXSound(const Sound& sound) {
     if (const engine::AudioClip* clip = sound.resolve()) playDirectFXSound(*clip);
+}
+
+void soundManager::play(Sound soundManager::*effect) {
+    if (soundManager* sounds = Instance.get()) sounds->playFXSound(sounds->*effect);
 }
 
 void soundManager::playDirectFXSound(const engine::AudioClip& clip) {

@@ -24,6 +24,9 @@ public:
     std::string MainSFxMuteState;
     Sound expfire, exphit, expongrass, usingcard, youWin, youLost, rewarded, rewardedmp, unlock, tick, knob, coins,
         planes, bombWistle, dronehum, missilehum, dome, jamm, rankUpgrade, rankDowngrade;
+    // Placement and interface feedback: a long press lifts a unit, a drop sets it down or is refused,
+    // a tap turns it; every battle button and dialog button clicks.
+    Sound unitLift, unitDrop, unitRefused, unitTurn, buttonClick;
     engine::Ref<engine::AudioSource> SFxAudioSource;
 
     static constexpr float kEffectVolume = 0.7f;
@@ -31,6 +34,8 @@ public:
     // Plays the effect once over whatever is playing, when effects are switched on.
     void playFXSound(const Sound& sound);
     void playDirectFXSound(const engine::AudioClip& clip);
+    // Plays one of the effects on the scene's manager; nothing in a scene without one.
+    static void play(Sound soundManager::*effect);
     void MainMuteSFx();
     void MainPlaySFx();
     // The quick mute; MuteMusic, always called with it, stores the value.
