@@ -26,6 +26,8 @@ std::array<Offset, 4> offsetsOf(int cells, bool left) {
     }
 }
 
+bool knownKind(int cells) { return cells == 1 || cells == 2 || cells == 3 || cells == 5; }
+
 bool onBoard(int v, int n) { return v >= 1 && v <= n; }
 
 }  // namespace
@@ -33,7 +35,7 @@ bool onBoard(int v, int n) { return v >= 1 && v <= n; }
 Footprint Footprint::of(int cells, bool leftOriented, const std::string& rowLetter, int row,
                         const std::string& colLetter, int col, int n) {
     Footprint fp;
-    if (cells != 1 && cells != 2 && cells != 3 && cells != 5) return fp;
+    if (!knownKind(cells)) return fp;
     if (!onBoard(row, n) || !onBoard(col, n)) return fp;
     const auto offsets = offsetsOf(cells, leftOriented);
     std::array<std::string*, 4> roles{&fp.avant, &fp.apres, &fp.avantGa, &fp.avantDr};
@@ -45,4 +47,12 @@ Footprint Footprint::of(int cells, bool leftOriented, const std::string& rowLett
     }
     fp.fits = true;
     return fp;
+}
+
+std::vector<Footprint::Step> Footprint::steps(int cells, bool leftOriented) {
+    if (!knownKind(cells)) return {};
+    std::vector<Step> out{{0, 0}};
+    for (const Offset& o : offsetsOf(cells, leftOriented))
+        if (o.used) out.push_back({o.dRow, o.dCol});
+    return out;
 }

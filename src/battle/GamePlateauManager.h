@@ -89,6 +89,7 @@ public:
     engine::OrderedMap<std::string, std::string> UnitsInCell;
     engine::OrderedMap<std::string, bool> UnitsOrientation;
     engine::Ref<engine::GameObject> boutonSave, boutonRecup, boutonStart, boutonRetour;
+    engine::Ref<engine::GameObject> layoutSaved;  // the short confirmation of a written save
     engine::Ref<engine::GameObject> isTile;
     std::string CaseAttaquee;
     bool CaseUnitHit = false;
@@ -199,6 +200,7 @@ protected:
 
 private:
     engine::Task blinkSaveButton();
+    engine::Task confirmSaved();
     engine::Task restoreLayout();
     engine::Task restoredUnitSettles(engine::Ref<kwUnits> unit, int k, int total);
     // Player one's units and board, onto which a saved layout is read.
@@ -208,5 +210,6 @@ private:
     void releaseAttack();
     engine::Ref<engine::GameObject> statusIcon(const std::string& unitName) const;
     engine::Coroutine blink_;
+    engine::Coroutine confirm_;
     engine::Coroutine restore_;
 };

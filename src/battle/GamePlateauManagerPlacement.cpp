@@ -66,10 +66,23 @@ void GamePlateauManager::savePositions() {
     prefs.setString("dicoUnits", dicoUnits);
     prefs.setString("dicoCells", dicoCells);
     prefs.setString("dicoOrientation", dicoOrientation);
-    prefs.save();
     sceneRefs::tint(boutonSave, kSaveBlue);
+    if (!prefs.save()) {
+        // Kept in memory only: it would be lost with the run, so nothing says it was saved.
+        spdlog::error("The layout could not be written to {}", prefs.path());
+        return;
+    }
     stopCoroutine(blink_);
     blink_ = startCoroutine(blinkSaveButton());
+    stopCoroutine(confirm_);
+    confirm_ = startCoroutine(confirmSaved());
+}
+
+engine::Task GamePlateauManager::confirmSaved() {
+    static constexpr double kShownSeconds = 1.8;
+    sceneRefs::setShown(layoutSaved, true);
+    co_await engine::wait(kShownSeconds);
+    sceneRefs::setShown(layoutSaved, false);
 }
 
 engine::Task GamePlateauManager::blinkSaveButton() {

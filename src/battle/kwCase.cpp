@@ -1,5 +1,6 @@
 #include "battle/kwCase.h"
 
+#include "battle/CellHover.h"
 #include "battle/Footprint.h"
 #include "battle/GamePlateauManager.h"
 #include "battle/kwUnitDrag.h"
@@ -10,6 +11,8 @@
 namespace {
 // Beyond this distance in the plane a unit is not anchored on the cell it overlaps.
 constexpr float kAnchorDistance = 0.5f;
+// The pointer stream gives the mouse id 0 and each finger its own.
+constexpr int kMousePointer = 0;
 }  // namespace
 
 void kwCase::start() {
@@ -58,6 +61,21 @@ void kwCase::mouseDownAction() {
     // The local player only ever fires at the second board, and only in their own turn.
     if (!joueur2 || gm->playerTurn != playerTurnEnum::playerOne) return;
     gm->AttackCase(gameObject());
+}
+
+void kwCase::onPointerDown(engine::PointerEventData&) {
+    // A press ends the hover: a phone's first finger shares the mouse's id.
+    if (CellHover::Instance) CellHover::Instance->pointerLeft(*this);
+    mouseDownAction();
+}
+
+void kwCase::onPointerEnter(engine::PointerEventData& e) {
+    if (e.pointerId == kMousePointer && !e.pointerPress && CellHover::Instance)
+        CellHover::Instance->pointerEntered(*this);
+}
+
+void kwCase::onPointerExit(engine::PointerEventData& e) {
+    if (e.pointerId == kMousePointer && CellHover::Instance) CellHover::Instance->pointerLeft(*this);
 }
 
 void kwCase::setPlateauInfo(kwUnits& aUnit) {

@@ -10,7 +10,10 @@
 class kwUnits;
 class kwUnitDrag;
 
-class kwCase : public engine::Component, public engine::IPointerDownHandler {
+class kwCase : public engine::Component,
+               public engine::IPointerDownHandler,
+               public engine::IPointerEnterHandler,
+               public engine::IPointerExitHandler {
 public:
     int ROW = 0;
     int COL = 0;
@@ -27,7 +30,10 @@ public:
 
     // Resets the occupancy; a parking slot also registers itself with the battle manager.
     void start() override;
-    void onPointerDown(engine::PointerEventData&) override { mouseDownAction(); }
+    void onPointerDown(engine::PointerEventData&) override;
+    // The mouse pointing at a cell marks it (CellHover); fingers only tap.
+    void onPointerEnter(engine::PointerEventData& e) override;
+    void onPointerExit(engine::PointerEventData& e) override;
     void onTriggerEnter2D(engine::Collider2D& other) override;
     void onTriggerStay2D(engine::Collider2D& other) override;
 

@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "battle/GamePlateauManager.h"
+#include "battle/UnitPicture.h"
 #include "battle/kwCase.h"
 #include "battle/kwUnits.h"
 #include "battle/sharedData.h"
@@ -37,7 +38,10 @@ void kwUnitDrag::checkDragable() {
 void kwUnitDrag::onDrag(engine::PointerEventData& e) {
     if (!dragableItem || !sharedData::placing() || !handledObj) return;
     const engine::Camera* camera = mainCamera ? mainCamera.get() : engine::Camera::main();
-    if (camera) handledObj->transform().setPosition(camera->screenToWorldPoint(e.position, DistanceToCamera));
+    if (!camera) return;
+    handledObj->transform().setPosition(camera->screenToWorldPoint(e.position, DistanceToCamera));
+    // The move sets the depth too: keep the unit above every unit and cell while it follows the finger.
+    if (auto* unit = handledObj->getComponent<kwUnits>()) unit->changeZonUnit(2);
 }
 
 void kwUnitDrag::onDrop(engine::PointerEventData&) {
@@ -49,7 +53,9 @@ void kwUnitDrag::onDrop(engine::PointerEventData&) {
 void kwUnitDrag::onEndDrag(engine::PointerEventData&) {
     kwUnits* unit = handledObj ? handledObj->getComponent<kwUnits>() : nullptr;
     if (dragableItem && unit && !unit->dropped && sharedData::placing()) {
+        const engine::Vec2 from = unit->transform().position().xy();
         returnUndropped(*unit);
+        glideBack(*unit, from);
         soundManager::play(&soundManager::unitRefused);
     }
     handledObj = nullptr;
@@ -71,14 +77,23 @@ bool kwUnitDrag::SimuOnDrop(engine::GameObject& droppedGO) {
     u->dropped = true;
     const bool red = u->highlight() == caseColorErr;
     const bool anchorExists = !u->unitCasePostion.empty() && gm->findCell(u->unitCasePostion);
-    if (anchorExists && u->unitCasePostion != u->unitCasePostionStable && !red)
+    const engine::Vec2 from = u->transform().position().xy();
+    if (anchorExists && u->unitCasePostion != u->unitCasePostionStable && !red) {
         acceptDrop(*u);
-    else if (anchorExists && red)
-        refuseDrop(*u);
-    else
-        keepPlace(*u, anchorExists);
+    } else {
+        if (anchorExists && red)
+            refuseDrop(*u);
+        else
+            keepPlace(*u, anchorExists);
+        glideBack(*u, from);
+    }
     u->changeZonUnit(0);
     return u->positioned;
+}
+
+void kwUnitDrag::glideBack(kwUnits& u, engine::Vec2 from) {
+    // Seen going back rather than jumping, so that a refused place reads as refused.
+    if (auto* picture = u.getComponent<UnitPicture>()) picture->glideFrom(from);
 }
 
 void kwUnitDrag::acceptDrop(kwUnits& u) {

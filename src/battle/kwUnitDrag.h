@@ -37,4 +37,6 @@ private:
     void keepPlace(kwUnits& u, bool anchorExists);
     // The finger was lifted where no drop reached the unit.
     void returnUndropped(kwUnits& u);
+    // The unit's pictures glide from where the finger left it to where it went back.
+    static void glideBack(kwUnits& u, engine::Vec2 from);
 };

@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include "battle/GamePlateauManager.h"
+#include "battle/UnitPicture.h"
 #include "battle/kwCase.h"
 #include "battle/sharedData.h"
 #include "platform/physics/Collider2D.h"
@@ -56,6 +57,7 @@ void kwUnits::start() {
 
 void kwUnits::update() {
     if (sousUnitHL && sousUnitHL->activeSelf() != draggable) sousUnitHL->setActive(draggable);
+    if (draggable) showVerdict();
     if (IsDestroyed && !markedDestroyed) {
         startCoroutine(destroyedPicture());
         markedDestroyed = true;
@@ -73,13 +75,29 @@ void kwUnits::onTriggerStay2D(engine::Collider2D& other) {
     if (zone == limitBoundariesJ1 || zone == limitBoundariesJ2) setHighlight(kInvalid);
 }
 
-void kwUnits::onPointerDown(engine::PointerEventData&) {
-    if (sharedData::placing()) invoke("OnLongPress", holdTime);
+void kwUnits::showVerdict() {
+    const engine::Sprite& art = highlightIsRed() ? footprintRefused : footprintFits;
+    if (sousUnit && art.valid() && !(sousUnit->sprite == art)) sousUnit->sprite = art;
 }
 
-void kwUnits::onPointerUp(engine::PointerEventData&) {
+void kwUnits::lift(bool lifted) {
+    if (auto* picture = getComponent<UnitPicture>()) picture->setLifted(lifted);
+}
+
+void kwUnits::onPointerDown(engine::PointerEventData&) {
     if (!sharedData::placing()) return;
+    lift(true);  // at once, so the press is felt before the long press makes it draggable
+    invoke("OnLongPress", holdTime);
+}
+
+void kwUnits::onPointerUp(engine::PointerEventData& e) {
+    if (!sharedData::placing()) return;
+    lift(false);
     cancelInvoke("OnLongPress");
+    // A long press lifted where it began gets no end of drag, which would give the other units
+    // back their outlines: without them they could no longer be placed.
+    if (preventShortClick && !e.dragging)
+        if (GamePlateauManager* gm = sharedData::manager()) gm->enableColliders();
     if (preventShortClick || isStartPosition)
         draggable = false;
     else

@@ -21,6 +21,8 @@ public:
 
     engine::Ref<engine::GameObject> sousUnitHL;
     engine::Ref<engine::SpriteRenderer> sousUnit;
+    // The highlight's art for each verdict: they differ in shape as well as in colour.
+    engine::Sprite footprintFits, footprintRefused;
     engine::Ref<engine::GameObject> shadowHL;
     engine::Sprite destroyed;
     bool IsDestroyed = false;
@@ -92,6 +94,8 @@ public:
     void sendHome();
 
 private:
+    void showVerdict();
+    void lift(bool lifted);
     engine::Task destroyedPicture();
     engine::Task afterRotate();
     engine::Task settle();

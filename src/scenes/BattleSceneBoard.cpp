@@ -2,6 +2,9 @@
 #include <string>
 
 #include "battle/CameraShake.h"
+#include "battle/CellHover.h"
+#include "battle/UnitPicture.h"
+#include "battle/UnitPressArea.h"
 #include "battle/kwCase.h"
 #include "battle/kwUnitDrag.h"
 #include "battle/kwUnits.h"
@@ -21,6 +24,7 @@ namespace battle_scene {
 namespace {
 
 constexpr int kCellOrder = 0;
+constexpr int kHoverOrder = 1;
 constexpr int kHighlightOrder = 5;
 constexpr int kShadowOrder = 6;
 constexpr int kUnitOrder = 10;
@@ -81,6 +85,7 @@ void addBoards(Context& ctx, const SoloGameDefinition::LaunchPoints& launchPoint
     m.Conteneur2.reset(&engine::createGameObject("Joueur2"));
     m.limitBoundaries_j1.reset(&borderZone("limitBoundaries_j1", {0, 0}));
     m.limitBoundaries_j2.reset(&borderZone("limitBoundaries_j2", {21, 12}));
+    kit::sprite("cellHover", "cell_hover", {0, 0, 0}, kHoverOrder).gameObject().addComponent<CellHover>();
     m.depart_j1.reset(&engine::createGameObject("depart_j1"));
     m.depart_j1->transform().setPosition(launchPoints.depart_j1);
     m.depart_j2.reset(&engine::createGameObject("depart_j2"));
@@ -119,6 +124,8 @@ engine::GameObject& makeUnit(plateau& m, const SoloGameDefinition::Unit& kind, c
     u.destroyed = engine::SpriteLibrary::get("unit_" + art + "_destroyed");
     u.sousUnitHL.reset(&highlight.gameObject());
     u.sousUnit.reset(&highlight);
+    u.footprintFits = highlight.sprite;
+    u.footprintRefused = engine::SpriteLibrary::get("footprint_" + art + "_bad");
     u.shadowHL.reset(&shadow.gameObject());
     u.PostionCentre = u.unitCasePostion = home.gameObject().name();
     u.onLongPress.addListener([ref = engine::Ref<kwUnits>(u)] {
@@ -127,6 +134,10 @@ engine::GameObject& makeUnit(plateau& m, const SoloGameDefinition::Unit& kind, c
     unit.addComponent<kwUnitDrag>().DistanceToCamera = dragDistance;
     unit.addComponent<engine::Rigidbody2D>();
     unit.addComponent<engine::CircleCollider2D>().radius = 0.3f;
+    if (suffix == "_1d") {  // the player's own units answer the finger
+        unit.addComponent<UnitPicture>();
+        UnitPressArea::addTo(unit, kind.cells);
+    }
     return unit;
 }
 

@@ -66,6 +66,17 @@ void addButtons(plateau& m, engine::GameObject& canvas, const SoloGameDefinition
     m.boutonSave->getComponent<engine::Image>()->color = {83, 169, 255, 255};
 }
 
+// Just above the save button, wherever the button is laid out; it never takes a press.
+void addLayoutSavedNotice(plateau& m) {
+    auto& plate = kit::image(*m.boutonSave, "layoutSaved", {{0.5f, 1.0f}, {0, 44}, {340, 60}}, "", {16, 40, 24, 220});
+    plate.raycastTarget = false;
+    auto& text = kit::label(plate.gameObject(), "layoutSavedText", {{0.5f, 0.5f}, {0, 0}, {320, 56}},
+                            phrase("layoutSaved"), 32, {120, 255, 140, 255});
+    text.raycastTarget = false;
+    plate.gameObject().setActive(false);
+    m.layoutSaved = ref(plate);
+}
+
 void addYourTurnPanel(plateau& m, engine::GameObject& canvas, const SoloGameDefinition::Interface& layout) {
     auto& panel = kit::image(canvas, "yourTurn", layout.yourTurn, "your_turn");
     auto& text = kit::label(panel.gameObject(), "yourTurnText", layout.yourTurnText, phrase("yourTurnBanner"), 56);
@@ -88,6 +99,7 @@ void addInterface(Context& ctx, const SoloGameDefinition::Interface& layout) {
     addStatusStrip(canvas, layout.statusJ2, "",
                    {&m.radar, &m.uneCase, &m.deuxCases1, &m.deuxCases2, &m.troisCases1, &m.troisCases2, &m.cinqCases});
     addButtons(m, canvas, layout);
+    addLayoutSavedNotice(m);
     addYourTurnPanel(m, canvas, layout);
     auto& gear = kit::image(canvas, "gear", layout.gear, "icon_radar");
     gear.gameObject().setActive(false);

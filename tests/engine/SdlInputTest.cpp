@@ -69,14 +69,17 @@ protected:
     }
 };
 
-TEST_F(SdlInputTest, MouseIsFingerZeroInOutputPixelsAndMovesOnlyWhilePressed) {
+TEST_F(SdlInputTest, MouseIsFingerZeroInOutputPixelsAndHoversWithoutAPress) {
     mouse(SDL_MOUSEMOTION, 5, 5);
     mouse(SDL_MOUSEBUTTONDOWN, 10, 20);
     mouse(SDL_MOUSEMOTION, 15, 20);
     mouse(SDL_MOUSEBUTTONUP, 15, 25);
     mouse(SDL_MOUSEMOTION, 30, 30);
-    expectPointers(
-        {{0, PointerPhase::Began, {20, 40}}, {0, PointerPhase::Moved, {30, 40}}, {0, PointerPhase::Ended, {30, 50}}});
+    expectPointers({{0, PointerPhase::Moved, {10, 10}},
+                    {0, PointerPhase::Began, {20, 40}},
+                    {0, PointerPhase::Moved, {30, 40}},
+                    {0, PointerPhase::Ended, {30, 50}},
+                    {0, PointerPhase::Moved, {60, 60}}});
 }
 
 TEST_F(SdlInputTest, FingersTakeTheLowestFreeIdAndTheirEchoesAreDropped) {

@@ -93,6 +93,7 @@ public:
     void press(const std::string& objectName, int finger = 0);
     void pressAt(engine::Vec3 world, int finger = 0);
     void pressScreen(engine::Vec2 screen, int finger = 0);
+    // Finger 0 moving with no press down is the mouse hovering.
     void moveTo(engine::Vec3 world, int finger = 0);
     void moveScreen(engine::Vec2 screen, int finger = 0);
     // Lifts the finger where it last was, or at a point of its own.

@@ -15,9 +15,11 @@ namespace engine {
 
 namespace {
 
+// A shape with no picture of its own (a press target) is ordered with its nearest drawn ancestor.
 int sortingOrderOf(const GameObject& o) {
-    const auto* sprite = o.getComponent<SpriteRenderer>();
-    return sprite ? sprite->sortingOrder : 0;
+    for (const GameObject* at = &o; at; at = at->parent())
+        if (const auto* sprite = at->getComponent<SpriteRenderer>()) return sprite->sortingOrder;
+    return 0;
 }
 
 // Position in its scene's creation order; objects of the active scene count after persistent ones.

@@ -36,10 +36,10 @@ void SdlEventTranslator::mouseButton(const SDL_Event& event, std::vector<Pointer
     pointers.push_back({0, down ? PointerPhase::Began : PointerPhase::Ended, at});
 }
 
-// Only a held button moves the pointer: like a finger, the mouse has no hover.
+// The mouse moves the pointer with or without a held button: unlike a finger, it hovers.
 void SdlEventTranslator::mouseMotion(const SDL_Event& event, std::vector<PointerInput>& pointers) const {
     const SDL_MouseMotionEvent& m = event.motion;
-    if (m.which == SDL_TOUCH_MOUSEID || !mouseDown_) return;
+    if (m.which == SDL_TOUCH_MOUSEID) return;
     const Vec2 at{static_cast<float>(m.x) * pixelsPerPoint_.x, static_cast<float>(m.y) * pixelsPerPoint_.y};
     pointers.push_back({0, PointerPhase::Moved, at});
 }
