@@ -365,6 +365,40 @@ TEST_F(SdlRendererTest, TintsFadesAndMirrorsLookAsDrawnAndFadingRasterisesOnce) 
     EXPECT_EQ(renderer().svgRasterisations(), rasterised + 1) << "a fade bakes its steps from one raster";
 }
 
+// Blended fills and plain copies are drawn outside SDL on the software renderer: over each border
+// only the pixels inside change, and SDL's own draws before and after stay in order.
+TEST_F(SdlRendererTest, BlendedDrawsOverEachBorderChangeOnlyThePixelsInside) {
+    struct Over {
+        Rect dst;
+        Vec2 inside, outside;
+    };
+    const Over overs[] = {{{-30, 50, 100, 100}, {0, 100}, {100, 100}},
+                          {{130, 50, 100, 100}, {199, 100}, {100, 100}},
+                          {{50, -30, 100, 100}, {100, 0}, {100, 100}},
+                          {{50, 130, 100, 100}, {100, 199}, {100, 100}}};
+    for (const Over& over : overs) {
+        SpriteDraw dim = box("", over.dst);
+        dim.tint = {0, 0, 0, 128};
+        for (int i = 0; i < 3; ++i) frame({box("box", over.dst), dim});
+        const auto at = [&](Vec2 p) { return renderer().readPixel(static_cast<int>(p.x), static_cast<int>(p.y)); };
+        expectNear(at(over.inside), {127, 0, 0, 255}, "dimmed box", 1);
+        EXPECT_EQ(at(over.outside), kBackground);
+    }
+}
+
+TEST_F(SdlRendererTest, BlendedDrawsKeepTheirPlaceAmongSdlDraws) {
+    SpriteDraw under = box("box", {0, 0, 100, 100});
+    under.rotationDegrees = 90;  // a turned copy: SDL draws it
+    SpriteDraw dim = box("", {0, 0, 200, 200});
+    dim.tint = {0, 0, 0, 128};
+    SpriteDraw over = box("box", {100, 100, 100, 100});
+    over.rotationDegrees = 180;
+    for (int i = 0; i < 3; ++i) frame({under, dim, over});
+    expectNear(renderer().readPixel(50, 50), {127, 0, 0, 255}, "under the dim", 1);
+    expectNear(renderer().readPixel(150, 50), {0, 0, 127, 255}, "the dimmed background", 1);
+    EXPECT_EQ(renderer().readPixel(150, 150), (Color{255, 0, 0, 255}));
+}
+
 struct FillCase {
     const char* what;
     FillMethod method;

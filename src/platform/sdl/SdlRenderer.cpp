@@ -11,6 +11,7 @@
 
 #include "platform/render/FillShape.h"
 #include "platform/sdl/PngImage.h"
+#include "platform/sdl/SoftwareCanvas.h"
 #include "platform/sdl/SvgTextureCache.h"
 #include "platform/sdl/TextTextureCache.h"
 
@@ -77,6 +78,7 @@ SdlRenderer::SdlRenderer(SDL_Window& window, bool offscreen)
       white_(whitePixel(*renderer_)),
       art_(std::make_unique<SvgTextureCache>(*renderer_)),
       text_(std::make_unique<TextTextureCache>(*renderer_)),
+      canvas_(SoftwareCanvas::over(*renderer_, window)),
       offscreen_(offscreen) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) spdlog::info("Rendering with SDL's {} renderer", info.name);
@@ -93,6 +95,7 @@ Vec2 SdlRenderer::outputSize() const {
 }
 
 void SdlRenderer::beginFrame(Color clear) {
+    if (canvas_) canvas_->beginFrame();
     SDL_SetRenderDrawColor(renderer_.get(), clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_.get());
 }
@@ -153,6 +156,10 @@ void SdlRenderer::drawSprite(const SpriteDraw& draw) {
 void SdlRenderer::fillRegion(Rect unit, const Rect& d, Color tint) {
     const SDL_FRect dst{d.x + unit.x * d.w, d.y + (1 - unit.y - unit.h) * d.h, unit.w * d.w, unit.h * d.h};
     if (dst.w <= 0 || dst.h <= 0) return;
+    // The whole pixels SDL's software renderer fills for this rectangle.
+    const SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y), std::max(static_cast<int>(dst.w), 1),
+                         std::max(static_cast<int>(dst.h), 1)};
+    if (canvas_ && canvas_->fill(whole, tint)) return;
     SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_.get(), tint.r, tint.g, tint.b, tint.a);
     SDL_RenderFillRectF(renderer_.get(), &dst);
@@ -198,6 +205,7 @@ void SdlRenderer::copyRegion(SDL_Texture& texture, Rect unit, const SpriteDraw& 
         const SDL_Rect whole{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
                              static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
         if (whole.w == src.w && whole.h == src.h) {
+            if (canvas_ && canvas_->copy(texture, src, whole)) return;
             SDL_RenderCopy(renderer_.get(), &texture, &src, &whole);
             return;
         }

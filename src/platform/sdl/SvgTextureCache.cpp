@@ -28,6 +28,11 @@ constexpr int kSteadyRequests = 3;
 constexpr std::size_t kMaxTrackedSizes = 1024;
 constexpr std::size_t kSources = 8;
 
+bool isSoftware(SDL_Renderer& renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(&renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 Uint32 alphaFormatOf(SDL_Renderer& renderer) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(&renderer, &info) == 0)
@@ -105,6 +110,7 @@ void mirror(SDL_Surface& surface, bool flipX, bool flipY) {
 SvgTextureCache::SvgTextureCache(SDL_Renderer& renderer, std::size_t capacity, std::size_t bakedCapacity)
     : renderer_(renderer),
       format_(alphaFormatOf(renderer)),
+      software_(isSoftware(renderer)),
       textures_(capacity),
       baked_(bakedCapacity),
       sources_(kSources) {}
@@ -206,8 +212,14 @@ SurfacePtr SvgTextureCache::rasterise(SpriteId sprite, int width, int height) {
     return own;
 }
 
+// Pictures of the software renderer are streaming, so that their pixels can be read for the blended
+// copies done outside SDL; on a GPU they stay static textures.
 TexturePtr SvgTextureCache::textureOf(SDL_Surface& surface, SpriteId sprite) {
-    TexturePtr texture(SDL_CreateTextureFromSurface(&renderer_, &surface));
+    TexturePtr texture(software_ ? SDL_CreateTexture(&renderer_, surface.format->format, SDL_TEXTUREACCESS_STREAMING,
+                                                     surface.w, surface.h)
+                                 : SDL_CreateTextureFromSurface(&renderer_, &surface));
+    if (texture && software_ && SDL_UpdateTexture(texture.get(), nullptr, surface.pixels, surface.pitch) != 0)
+        texture.reset();
     if (!texture) {
         spdlog::error("Art of sprite '{}' couldn't be made a texture: {}", SpriteLibrary::nameOf(sprite),
                       SDL_GetError());
