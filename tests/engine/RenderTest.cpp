@@ -399,6 +399,29 @@ TEST_F(SdlRendererTest, BlendedDrawsKeepTheirPlaceAmongSdlDraws) {
     EXPECT_EQ(renderer().readPixel(150, 150), (Color{255, 0, 0, 255}));
 }
 
+// The kept ground is restored each frame only where the frame before drew over it.
+TEST_F(SdlRendererTest, TheKeptGroundShowsAgainWhereverTheFrameBeforeDrew) {
+    renderer().beginGround(kBackground);
+    renderer().drawSprite(box("halves", {0, 150, 200, 50}));
+    renderer().endGround();
+    SpriteDraw turned = box("box", {100, 130, 60, 60});
+    turned.rotationDegrees = 30;
+    SpriteDraw dim = box("", {0, 0, 100, 200});
+    dim.tint = {0, 0, 0, 200};
+    const std::vector<std::vector<SpriteDraw>> frames = {
+        {box("box", {10, 140, 40, 40}), turned, dim}, {box("box", {10, 140, 40, 40})}, {}};
+    for (const auto& draws : frames) {
+        ASSERT_TRUE(renderer().drawGround());
+        for (const auto& d : draws) renderer().drawSprite(d);
+        renderer().endFrame();
+    }
+    for (int x = 0; x < 200; x += 3)
+        for (int y = 0; y < 200; y += 3) {
+            const Color ground = y < 150 ? kBackground : x < 100 ? Color{255, 0, 0, 255} : Color{0, 255, 0, 255};
+            ASSERT_EQ(renderer().readPixel(x, y), ground) << x << ", " << y;
+        }
+}
+
 struct FillCase {
     const char* what;
     FillMethod method;

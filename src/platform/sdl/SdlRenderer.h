@@ -41,6 +41,7 @@ private:
     void copyRegion(SDL_Texture& texture, Rect unit, const SpriteDraw& draw);
     void fillRegion(Rect unit, const Rect& dst, Color tint);
     void drawFan(SDL_Texture& texture, const SpriteDraw& draw, Color tint);
+    void damage(Rect area);
     void readFrame();
     void readFrameOnce();
 

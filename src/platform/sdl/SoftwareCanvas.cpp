@@ -1,11 +1,18 @@
 #include "platform/sdl/SoftwareCanvas.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
 #include <SDL.h>
 #include <spdlog/spdlog.h>
 
 namespace engine {
 
 namespace {
+
+// More boxes than this in one frame and the next restore copies the whole screen.
+constexpr std::size_t kMostBoxes = 1024;
 
 // The 32-bit layouts the rows blend: 8-bit channels, alpha (or the unused byte) in the fourth.
 bool layoutOf(Uint32 format, int& r, int& g, int& b, int& a) {
@@ -26,6 +33,12 @@ bool layoutOf(Uint32 format, int& r, int& g, int& b, int& a) {
     return a >= 0 && a < 32 && ((1 << r | 1 << g | 1 << b | 1 << a) == (1 << 0 | 1 << 8 | 1 << 16 | 1 << 24));
 }
 
+// A coordinate as a whole pixel, far-off and invalid values held within reach.
+int pixelOf(float v, bool up) {
+    const float held = v > -1e6f ? std::min(v, 1e6f) : -1e6f;
+    return static_cast<int>(up ? std::ceil(held) : std::floor(held));
+}
+
 Uint32* rowAt(void* pixels, int pitch, int x, int y) {
     return static_cast<Uint32*>(pixels) + static_cast<std::ptrdiff_t>(y) * (pitch / 4) + x;
 }
@@ -40,11 +53,19 @@ std::unique_ptr<SoftwareCanvas> SoftwareCanvas::over(SDL_Renderer& renderer, SDL
 }
 
 SoftwareCanvas::SoftwareCanvas(SDL_Renderer& renderer, SDL_Window& window) : renderer_(renderer), window_(window) {
-    beginFrame();
+    refresh();
+    damaged_.reserve(kMostBoxes);
     if (surface_) spdlog::info("Fills and plain copies are blended in our own rows ({})", static_cast<int>(kernel_));
 }
 
 void SoftwareCanvas::beginFrame() {
+    refresh();
+    wholeScreen_ = true;
+    damaged_.clear();
+}
+
+// Picks up the window's surface, which a resize replaces.
+void SoftwareCanvas::refresh() {
     surface_ = SDL_GetWindowSurface(&window_);
     if (!surface_ || SDL_MUSTLOCK(surface_)) {
         surface_ = nullptr;
@@ -119,6 +140,58 @@ bool SoftwareCanvas::copy(SDL_Texture& texture, const SDL_Rect& src, const SDL_R
                          rowAt(pixels, pitch, 0, y), shown.w, layout_.a);
     SDL_UnlockTexture(&texture);
     return true;
+}
+
+void SoftwareCanvas::keepGround() {
+    if (!drawable()) return;
+    groundWidth_ = surface_->w;
+    groundHeight_ = surface_->h;
+    const std::size_t row = static_cast<std::size_t>(groundWidth_);
+    ground_.resize(row * static_cast<std::size_t>(groundHeight_));
+    for (int y = 0; y < groundHeight_; ++y)
+        std::memcpy(&ground_[static_cast<std::size_t>(y) * row], rowAt(surface_->pixels, surface_->pitch, 0, y),
+                    row * sizeof(std::uint32_t));
+    groundSurface_ = surface_;
+    wholeScreen_ = false;
+    damaged_.clear();
+}
+
+bool SoftwareCanvas::restoreGround() {
+    refresh();
+    if (!surface_ || surface_->w != groundWidth_ || surface_->h != groundHeight_ || ground_.empty() || !drawable())
+        return false;
+    long long area = 0;
+    for (const Box& b : damaged_) area += static_cast<long long>(b.x1 - b.x0) * (b.y1 - b.y0);
+    if (wholeScreen_ || surface_ != groundSurface_ || area >= static_cast<long long>(groundWidth_) * groundHeight_) {
+        restoreRows(0, 0, groundWidth_, groundHeight_);
+    } else {
+        for (const Box& b : damaged_)
+            restoreRows(std::max(b.x0, 0), std::max(b.y0, 0), std::min(b.x1, groundWidth_),
+                        std::min(b.y1, groundHeight_));
+    }
+    groundSurface_ = surface_;
+    wholeScreen_ = false;
+    damaged_.clear();
+    return true;
+}
+
+void SoftwareCanvas::restoreRows(int x0, int y0, int x1, int y1) {
+    if (x1 <= x0) return;
+    const std::size_t row = static_cast<std::size_t>(groundWidth_);
+    const std::size_t bytes = static_cast<std::size_t>(x1 - x0) * sizeof(std::uint32_t);
+    for (int y = y0; y < y1; ++y)
+        std::memcpy(rowAt(surface_->pixels, surface_->pitch, x0, y),
+                    &ground_[static_cast<std::size_t>(y) * row + static_cast<std::size_t>(x0)], bytes);
+}
+
+// Whole pixels around the area, one more on each side for the filtering of scaled copies.
+void SoftwareCanvas::damage(Rect area) {
+    if (damaged_.size() >= kMostBoxes) {
+        wholeScreen_ = true;
+        return;
+    }
+    damaged_.push_back({pixelOf(area.x, false) - 1, pixelOf(area.y, false) - 1, pixelOf(area.x + area.w, true) + 1,
+                        pixelOf(area.y + area.h, true) + 1});
 }
 
 }  // namespace engine
