@@ -106,6 +106,7 @@ Vec2 SdlRenderer::outputSize() const {
 
 void SdlRenderer::beginFrame(Color clear) {
     if (canvas_) canvas_->beginFrame();
+    if (canvas_ && canvas_->clear(clear)) return;
     SDL_SetRenderDrawColor(renderer_.get(), clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_.get());
 }

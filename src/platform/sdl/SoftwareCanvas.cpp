@@ -34,7 +34,7 @@ bool layoutOf(Uint32 format, int& r, int& g, int& b, int& a) {
 }
 
 // A coordinate as a whole pixel, far-off and invalid values held within reach.
-int pixelOf(float v, bool up) {
+int wholePixel(float v, bool up) {
     const float held = v > -1e6f ? std::min(v, 1e6f) : -1e6f;
     return static_cast<int>(up ? std::ceil(held) : std::floor(held));
 }
@@ -94,12 +94,23 @@ bool SoftwareCanvas::fill(const SDL_Rect& rect, Color colour) {
     const SDL_Rect bounds{0, 0, surface_->w, surface_->h};
     SDL_Rect clipped;
     if (!SDL_IntersectRect(&rect, &bounds, &clipped)) return true;
-    const auto at = [](Uint8 v, int shift) { return static_cast<std::uint32_t>(v) << shift; };
-    const std::uint32_t pixel =
-        at(colour.r, layout_.r) | at(colour.g, layout_.g) | at(colour.b, layout_.b) | at(colour.a, layout_.a);
+    const std::uint32_t pixel = pixelOf(colour);
     for (int y = clipped.y; y < clipped.y + clipped.h; ++y)
         blendrows::fill(kernel_, rowAt(surface_->pixels, surface_->pitch, clipped.x, y), pixel, clipped.w, layout_.a);
     return true;
+}
+
+bool SoftwareCanvas::clear(Color colour) {
+    if (!drawable()) return false;
+    const std::uint32_t pixel = pixelOf(colour);
+    for (int y = 0; y < surface_->h; ++y)
+        std::fill_n(rowAt(surface_->pixels, surface_->pitch, 0, y), surface_->w, pixel);
+    return true;
+}
+
+std::uint32_t SoftwareCanvas::pixelOf(Color colour) const {
+    const auto at = [](Uint8 v, int shift) { return static_cast<std::uint32_t>(v) << shift; };
+    return at(colour.r, layout_.r) | at(colour.g, layout_.g) | at(colour.b, layout_.b) | at(colour.a, layout_.a);
 }
 
 // A picture blends here when its channels lie where the surface's do and it carries alpha.
@@ -190,8 +201,8 @@ void SoftwareCanvas::damage(Rect area) {
         wholeScreen_ = true;
         return;
     }
-    damaged_.push_back({pixelOf(area.x, false) - 1, pixelOf(area.y, false) - 1, pixelOf(area.x + area.w, true) + 1,
-                        pixelOf(area.y + area.h, true) + 1});
+    damaged_.push_back({wholePixel(area.x, false) - 1, wholePixel(area.y, false) - 1,
+                        wholePixel(area.x + area.w, true) + 1, wholePixel(area.y + area.h, true) + 1});
 }
 
 }  // namespace engine

@@ -31,6 +31,9 @@ public:
     bool active() const { return surface_ != nullptr; }
     // Each draws straight into the surface and says so; false leaves the draw to SDL.
     bool fill(const SDL_Rect& rect, Color colour);
+    // The whole screen in one colour, through the cache: SDL's clear bypasses it, leaving the
+    // draws that follow to read the screen from memory.
+    bool clear(Color colour);
     // An unscaled, untinted, blended copy of a streaming picture in a matching format.
     bool copy(SDL_Texture& texture, const SDL_Rect& src, const SDL_Rect& dst);
     // The screen as drawn so far becomes the kept ground; restoreGround covers the screen with it,
@@ -50,6 +53,7 @@ private:
     };
     void refresh();
     bool drawable();
+    std::uint32_t pixelOf(Color colour) const;
     void restoreRows(int x0, int y0, int x1, int y1);
     bool matches(std::uint32_t textureFormat);
 
