@@ -84,8 +84,8 @@ TEST(BlendRowsTest, FillMatchesTheReferenceForEveryKernelWidthAndAlpha) {
             for (int width : kWidths)
                 for (std::uint32_t a : {0u, 1u, 128u, 191u, 255u}) {
                     const std::uint32_t colour = withAlpha(next(random), a, shift);
-                    std::vector<std::uint32_t> dst;
-                    for (int i = 0; i < width; ++i) dst.push_back(next(random));
+                    std::vector<std::uint32_t> dst(static_cast<std::size_t>(width));
+                    for (std::uint32_t& pixel : dst) pixel = next(random);
                     std::vector<std::uint32_t> out = dst;
                     out.push_back(0x9abcdef0u);
                     engine::blendrows::fill(kernel, out.data(), colour, width, shift);
