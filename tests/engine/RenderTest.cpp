@@ -365,6 +365,63 @@ TEST_F(SdlRendererTest, TintsFadesAndMirrorsLookAsDrawnAndFadingRasterisesOnce) 
     EXPECT_EQ(renderer().svgRasterisations(), rasterised + 1) << "a fade bakes its steps from one raster";
 }
 
+// Blended fills and plain copies are drawn outside SDL on the software renderer: over each border
+// only the pixels inside change, and SDL's own draws before and after stay in order.
+TEST_F(SdlRendererTest, BlendedDrawsOverEachBorderChangeOnlyThePixelsInside) {
+    struct Over {
+        Rect dst;
+        Vec2 inside, outside;
+    };
+    const Over overs[] = {{{-30, 50, 100, 100}, {0, 100}, {100, 100}},
+                          {{130, 50, 100, 100}, {199, 100}, {100, 100}},
+                          {{50, -30, 100, 100}, {100, 0}, {100, 100}},
+                          {{50, 130, 100, 100}, {100, 199}, {100, 100}}};
+    for (const Over& over : overs) {
+        SpriteDraw dim = box("", over.dst);
+        dim.tint = {0, 0, 0, 128};
+        for (int i = 0; i < 3; ++i) frame({box("box", over.dst), dim});
+        const auto at = [&](Vec2 p) { return renderer().readPixel(static_cast<int>(p.x), static_cast<int>(p.y)); };
+        expectNear(at(over.inside), {127, 0, 0, 255}, "dimmed box", 1);
+        EXPECT_EQ(at(over.outside), kBackground);
+    }
+}
+
+TEST_F(SdlRendererTest, BlendedDrawsKeepTheirPlaceAmongSdlDraws) {
+    SpriteDraw under = box("box", {0, 0, 100, 100});
+    under.rotationDegrees = 90;  // a turned copy: SDL draws it
+    SpriteDraw dim = box("", {0, 0, 200, 200});
+    dim.tint = {0, 0, 0, 128};
+    SpriteDraw over = box("box", {100, 100, 100, 100});
+    over.rotationDegrees = 180;
+    for (int i = 0; i < 3; ++i) frame({under, dim, over});
+    expectNear(renderer().readPixel(50, 50), {127, 0, 0, 255}, "under the dim", 1);
+    expectNear(renderer().readPixel(150, 50), {0, 0, 127, 255}, "the dimmed background", 1);
+    EXPECT_EQ(renderer().readPixel(150, 150), (Color{255, 0, 0, 255}));
+}
+
+// The kept ground is restored each frame only where the frame before drew over it.
+TEST_F(SdlRendererTest, TheKeptGroundShowsAgainWhereverTheFrameBeforeDrew) {
+    renderer().beginGround(kBackground);
+    renderer().drawSprite(box("halves", {0, 150, 200, 50}));
+    renderer().endGround();
+    SpriteDraw turned = box("box", {100, 130, 60, 60});
+    turned.rotationDegrees = 30;
+    SpriteDraw dim = box("", {0, 0, 100, 200});
+    dim.tint = {0, 0, 0, 200};
+    const std::vector<std::vector<SpriteDraw>> frames = {
+        {box("box", {10, 140, 40, 40}), turned, dim}, {box("box", {10, 140, 40, 40})}, {}};
+    for (const auto& draws : frames) {
+        ASSERT_TRUE(renderer().drawGround());
+        for (const auto& d : draws) renderer().drawSprite(d);
+        renderer().endFrame();
+    }
+    for (int x = 0; x < 200; x += 3)
+        for (int y = 0; y < 200; y += 3) {
+            const Color ground = y < 150 ? kBackground : x < 100 ? Color{255, 0, 0, 255} : Color{0, 255, 0, 255};
+            ASSERT_EQ(renderer().readPixel(x, y), ground) << x << ", " << y;
+        }
+}
+
 struct FillCase {
     const char* what;
     FillMethod method;

@@ -11,6 +11,7 @@
 
 #include "platform/render/FillShape.h"
 #include "platform/sdl/PngImage.h"
+#include "platform/sdl/SoftwareCanvas.h"
 #include "platform/sdl/SvgTextureCache.h"
 #include "platform/sdl/TextTextureCache.h"
 
@@ -66,6 +67,12 @@ TexturePtr groundTexture(SDL_Renderer& renderer, int w, int h) {
     return TexturePtr(SDL_CreateTexture(&renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
 }
 
+// Whatever the turn about its centre, the rectangle stays within its circumscribed circle.
+Rect turnedBounds(const Rect& d) {
+    const float radius = std::hypot(d.w, d.h) * 0.5f;
+    return {d.x + d.w * 0.5f - radius, d.y + d.h * 0.5f - radius, 2 * radius, 2 * radius};
+}
+
 SDL_RendererFlip flipOf(const SpriteDraw& draw) {
     return static_cast<SDL_RendererFlip>((draw.flipX ? SDL_FLIP_HORIZONTAL : 0) | (draw.flipY ? SDL_FLIP_VERTICAL : 0));
 }
@@ -77,12 +84,17 @@ SdlRenderer::SdlRenderer(SDL_Window& window, bool offscreen)
       white_(whitePixel(*renderer_)),
       art_(std::make_unique<SvgTextureCache>(*renderer_)),
       text_(std::make_unique<TextTextureCache>(*renderer_)),
+      canvas_(SoftwareCanvas::over(*renderer_, window)),
       offscreen_(offscreen) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) spdlog::info("Rendering with SDL's {} renderer", info.name);
 }
 
 SdlRenderer::~SdlRenderer() = default;
+
+void SdlRenderer::damage(Rect area) {
+    if (canvas_) canvas_->damage(area);
+}
 
 int SdlRenderer::svgRasterisations() const { return art_->rasterisations(); }
 
@@ -93,11 +105,20 @@ Vec2 SdlRenderer::outputSize() const {
 }
 
 void SdlRenderer::beginFrame(Color clear) {
+    if (canvas_) canvas_->beginFrame();
+    if (canvas_ && canvas_->clear(clear)) return;
     SDL_SetRenderDrawColor(renderer_.get(), clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_.get());
 }
 
+// With our own canvas the ground is drawn straight to the screen and kept in plain memory: no
+// texture target, and restoring it is a row copy.
 void SdlRenderer::beginGround(Color clear) {
+    if (canvas_ && canvas_->active()) {
+        ground_.reset();
+        beginFrame(clear);
+        return;
+    }
     int w = 0, h = 0, tw = 0, th = 0;
     SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
     if (ground_) SDL_QueryTexture(ground_.get(), nullptr, nullptr, &tw, &th);
@@ -111,12 +132,14 @@ void SdlRenderer::beginGround(Color clear) {
 }
 
 void SdlRenderer::endGround() {
+    if (canvas_ && canvas_->active()) canvas_->keepGround();
     if (!ground_) return;
     SDL_SetRenderTarget(renderer_.get(), nullptr);
     drawGround();
 }
 
 bool SdlRenderer::drawGround() {
+    if (canvas_ && canvas_->active()) return canvas_->restoreGround();
     if (!ground_) return false;
     int w = 0, h = 0, tw = 0, th = 0;
     SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
@@ -153,6 +176,11 @@ void SdlRenderer::drawSprite(const SpriteDraw& draw) {
 void SdlRenderer::fillRegion(Rect unit, const Rect& d, Color tint) {
     const SDL_FRect dst{d.x + unit.x * d.w, d.y + (1 - unit.y - unit.h) * d.h, unit.w * d.w, unit.h * d.h};
     if (dst.w <= 0 || dst.h <= 0) return;
+    damage({dst.x, dst.y, dst.w, dst.h});
+    // The whole pixels SDL's software renderer fills for this rectangle.
+    const SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y), std::max(static_cast<int>(dst.w), 1),
+                         std::max(static_cast<int>(dst.h), 1)};
+    if (canvas_ && canvas_->fill(whole, tint)) return;
     SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_.get(), tint.r, tint.g, tint.b, tint.a);
     SDL_RenderFillRectF(renderer_.get(), &dst);
@@ -193,11 +221,13 @@ void SdlRenderer::copyRegion(SDL_Texture& texture, Rect unit, const SpriteDraw& 
     const auto [sy, sh] = texelSpan(v, unit.h, th);
     const SDL_Rect src{sx, sy, sw, sh};
     const SDL_FPoint centre{d.x + d.w * 0.5f - dst.x, d.y + d.h * 0.5f - dst.y};
+    damage(draw.rotationDegrees == 0 ? Rect{dst.x, dst.y, dst.w, dst.h} : turnedBounds(d));
     if (draw.rotationDegrees == 0 && !draw.flipX && !draw.flipY) {
         // Whole pixels and the picture's own size make a plain copy, the fast path of every renderer.
         const SDL_Rect whole{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
                              static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
         if (whole.w == src.w && whole.h == src.h) {
+            if (canvas_ && canvas_->copy(texture, src, whole)) return;
             SDL_RenderCopy(renderer_.get(), &texture, &src, &whole);
             return;
         }
@@ -221,6 +251,7 @@ void SdlRenderer::drawFan(SDL_Texture& texture, const SpriteDraw& draw, Color ti
                              {tint.r, tint.g, tint.b, tint.a},
                              {draw.flipX ? 1 - p.x : p.x, draw.flipY ? p.y : 1 - p.y}});
     }
+    damage(turnedBounds(d));
     indices_.clear();
     for (int i = 1; i + 1 < static_cast<int>(vertices_.size()); ++i) indices_.insert(indices_.end(), {0, i, i + 1});
     SDL_RenderGeometry(renderer_.get(), &texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
@@ -240,6 +271,7 @@ void SdlRenderer::drawText(const TextDraw& draw) {
     // Whole pixels keep the glyphs sharp.
     const SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(text->width),
                         static_cast<float>(text->height)};
+    damage({dst.x, dst.y, dst.w, dst.h});
     tintTexture(*text->texture, draw.color);
     SDL_RenderCopyF(renderer_.get(), text->texture.get(), nullptr, &dst);
 }

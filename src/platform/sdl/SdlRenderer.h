@@ -12,6 +12,7 @@ struct SDL_Vertex;
 
 namespace engine {
 
+class SoftwareCanvas;
 class SvgTextureCache;
 class TextTextureCache;
 
@@ -40,6 +41,7 @@ private:
     void copyRegion(SDL_Texture& texture, Rect unit, const SpriteDraw& draw);
     void fillRegion(Rect unit, const Rect& dst, Color tint);
     void drawFan(SDL_Texture& texture, const SpriteDraw& draw, Color tint);
+    void damage(Rect area);
     void readFrame();
     void readFrameOnce();
 
@@ -48,6 +50,7 @@ private:
     TexturePtr ground_;  // the kept ground, the size of the output
     std::unique_ptr<SvgTextureCache> art_;
     std::unique_ptr<TextTextureCache> text_;
+    std::unique_ptr<SoftwareCanvas> canvas_;  // the software renderer's hot draws; null on a GPU
     bool offscreen_;
     bool frameRead_ = true;            // offscreen: the last frame was read back into frame_
     std::vector<std::uint8_t> frame_;  // RGBA of the last frame read back

@@ -31,6 +31,11 @@ constexpr std::size_t kPictures = 160;
 constexpr std::size_t kBakedPictures = 64;
 constexpr std::size_t kSources = 16;
 
+bool isSoftware(SDL_Renderer& renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(&renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 Uint32 alphaFormatOf(SDL_Renderer& renderer) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(&renderer, &info) == 0)
@@ -110,6 +115,7 @@ SvgTextureCache::SvgTextureCache(SDL_Renderer& renderer) : SvgTextureCache(rende
 SvgTextureCache::SvgTextureCache(SDL_Renderer& renderer, Budget budget)
     : renderer_(renderer),
       format_(alphaFormatOf(renderer)),
+      software_(isSoftware(renderer)),
       textures_(kPictures, budget.plainBytes),
       baked_(kBakedPictures, budget.bakedBytes),
       sources_(kSources, budget.sourceBytes) {}
@@ -216,8 +222,14 @@ SurfacePtr SvgTextureCache::rasterise(SpriteId sprite, int width, int height) {
     return own;
 }
 
+// Pictures of the software renderer are streaming, so that their pixels can be read for the blended
+// copies done outside SDL; on a GPU they stay static textures.
 TexturePtr SvgTextureCache::textureOf(SDL_Surface& surface, SpriteId sprite) {
-    TexturePtr texture(SDL_CreateTextureFromSurface(&renderer_, &surface));
+    TexturePtr texture(software_ ? SDL_CreateTexture(&renderer_, surface.format->format, SDL_TEXTUREACCESS_STREAMING,
+                                                     surface.w, surface.h)
+                                 : SDL_CreateTextureFromSurface(&renderer_, &surface));
+    if (texture && software_ && SDL_UpdateTexture(texture.get(), nullptr, surface.pixels, surface.pitch) != 0)
+        texture.reset();
     if (!texture) {
         spdlog::error("Art of sprite '{}' couldn't be made a texture: {}", SpriteLibrary::nameOf(sprite),
                       SDL_GetError());

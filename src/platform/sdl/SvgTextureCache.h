@@ -78,6 +78,7 @@ private:
 
     SDL_Renderer& renderer_;
     std::uint32_t format_;  // the renderer's first format with alpha
+    bool software_;         // SDL's software renderer: pictures are made streaming
     LruCache<Key, TexturePtr, KeyHash> textures_;
     LruCache<Key, TexturePtr, KeyHash> baked_;
     LruCache<Key, SurfacePtr, KeyHash> sources_;            // pixels of plain pictures that have baked looks
