@@ -10,6 +10,7 @@
 #include "platform/ui/Text.h"
 #include "records/PersistentManagerScript.h"
 #include "scenes/MainMenuDefinition.h"
+#include "scenes/MainMenuLayout.h"
 #include "scenes/SceneKit.h"
 #include "ui/sound/SoundLibrary.h"
 #include "ui/sound/musicManager.h"
@@ -61,5 +62,6 @@ void buildMainMenuScene(engine::Scene&) {
         });
         place.position = place.position + definition.levelButtons.step;
     }
+    addMainMenuLayout(canvas, definition);
     addMenuSound();
 }
