@@ -40,6 +40,7 @@ struct Scene {
     engine::Ref<engine::Canvas> canvas;
     Ref help, gear;
     std::array<Ref, 5> tutorialPanels;
+    std::vector<Ref> dialogFrames;  // each dialog's box, and the back cover's message
     SoloGameDefinition definition;
 };
 
@@ -181,10 +182,29 @@ void park(plateau& m, const std::vector<engine::Vec2>& places) {
     }
 }
 
+// A dialog keeps its proportions and shrinks to leave the edges clear in a small window.
+void fitDialogs(const Scene& s, engine::Vec2 canvas) {
+    for (const Ref& frame : s.dialogFrames) {
+        if (!frame) continue;
+        const engine::Vec2 size = frame->getComponent<engine::RectTransform>()->sizeDelta;
+        const float scale = std::min({1.0f, (canvas.x - 2 * kEdge) / size.x, (canvas.y - 2 * kEdge) / size.y});
+        frame->transform().setLocalScale({scale, scale, 1});
+    }
+}
+
+// What a dialog shows on its dimmed cover: a framed box, or the back cover's bare message.
+engine::GameObject* dialogFrameOf(const engine::GameObject& dialog) {
+    const engine::GameObject* box = dialog.findChild("DialogBox");
+    if (!box) return nullptr;
+    engine::GameObject* frame = box->findChild("Frame");
+    return frame ? frame : box->findChild("Message");
+}
+
 void layout(Scene& s) {
     if (!s.manager || !s.camera || !s.canvas) return;
     plateau& m = *s.manager;
     const engine::Vec2 canvas = s.canvas->size();
+    fitDialogs(s, canvas);
     const Margins margins = layoutInterface(s, m, canvas);
     const float f = s.canvas->scaleFactor();
     const engine::Vec2 room{std::max(1.0f, (canvas.x - 2 * margins.side) * f),
@@ -213,11 +233,15 @@ void addLayout(Context& ctx, const SoloGameDefinition& definition) {
             Ref(engine::GameObject::find("btHelpTuto")),
             ctx.opponent ? ctx.opponent->gear : Ref(),
             {},
+            {},
             definition};
     // Found by name: the scene's components register as instances only once the scene starts.
     const engine::GameObject* tutorialObject = engine::GameObject::find("tutorial");
     if (const tutorial* t = tutorialObject ? tutorialObject->getComponent<tutorial>() : nullptr)
         s.tutorialPanels = {t->tuto1, t->tuto2, t->tuto3, t->tuto4, t->tuto5};
+    if (ctx.dialogs)
+        for (const engine::GameObject* dialog : ctx.dialogs->children())
+            if (engine::GameObject* frame = dialogFrameOf(*dialog)) s.dialogFrames.emplace_back(frame);
     watcher.mode = [manager = ctx.manager] { return manager && manager->gameState == gameStateEnum::Position ? 0 : 1; };
     watcher.apply = [s]() mutable { layout(s); };
 }

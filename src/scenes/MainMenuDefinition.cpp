@@ -17,5 +17,6 @@ void from_json(const nlohmann::json& node, MainMenuDefinition& out) {
     field(node, "backgroundImage", out.backgroundImage);
     field(node, "title", out.title);
     field(node, "chooseLevel", out.chooseLevel);
+    field(node, "cloudsBottom", out.cloudsBottom);
     field(node, "levelButtons", out.levelButtons);
 }

@@ -15,6 +15,9 @@ struct MainMenuDefinition {
     engine::Vec3 cameraStart;
     engine::Color background;
     kit::Place backgroundImage, title, chooseLevel;
+    // How far down from its top edge the background image's clouds reach, in the image's pixels:
+    // the title keeps below them.
+    float cloudsBottom = 0;
     LevelButtons levelButtons;
 
     static constexpr const char* kDataName = "main_menu";

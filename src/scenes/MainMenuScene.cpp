@@ -11,6 +11,7 @@
 #include "records/PersistentManagerScript.h"
 #include "scenes/HomeQuitQuestion.h"
 #include "scenes/MainMenuDefinition.h"
+#include "scenes/MainMenuLayout.h"
 #include "scenes/SceneKit.h"
 #include "ui/sound/SoundLibrary.h"
 #include "ui/sound/musicManager.h"
@@ -62,6 +63,7 @@ void buildMainMenuScene(engine::Scene&) {
         });
         place.position = place.position + definition.levelButtons.step;
     }
+    addMainMenuLayout(canvas, definition);
     addHomeQuitQuestion(canvas);
     addMenuSound();
 }

@@ -1,10 +1,11 @@
-// The battle scene in windows of every shape: the board, player one's units and the controls
-// all inside the window and clear of each other, in placement and in battle, and again after
-// the window is resized mid-placement.
+// The battle scene and the menu in windows of every shape: the board, player one's units, the
+// controls and each dialog inside the window and clear of each other, in placement and in
+// battle, and again after the window is resized.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,14 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/RectTransform.h"
+#include "scenes/MainMenuDefinition.h"
+#include "support/Harness.h"
+#include "ui/dialogs/DialogIAplacing.h"
+#include "ui/dialogs/DialogPostion.h"
+#include "ui/dialogs/DialogQuitGame.h"
+#include "ui/dialogs/DialogRecup.h"
+#include "ui/dialogs/DialogRetour.h"
+#include "ui/dialogs/DialogWinLose.h"
 
 namespace {
 
@@ -32,10 +41,13 @@ bool overlap(const engine::Rect& a, const engine::Rect& b) {
     return a.x + kTouch < b.x + b.w && b.x + kTouch < a.x + a.w && a.y + kTouch < b.y + b.h && b.y + kTouch < a.y + a.h;
 }
 
-bool inside(const engine::Rect& r, engine::Vec2 screen) {
+bool within(const engine::Rect& r, const engine::Rect& outer) {
     constexpr float kSlack = 0.5f;
-    return r.x >= -kSlack && r.y >= -kSlack && r.x + r.w <= screen.x + kSlack && r.y + r.h <= screen.y + kSlack;
+    return r.x >= outer.x - kSlack && r.y >= outer.y - kSlack && r.x + r.w <= outer.x + outer.w + kSlack &&
+           r.y + r.h <= outer.y + outer.h + kSlack;
 }
+
+bool inside(const engine::Rect& r, engine::Vec2 screen) { return within(r, {0, 0, screen.x, screen.y}); }
 
 class Layout : public BattleTest {
 protected:
@@ -117,6 +129,21 @@ protected:
     }
 };
 
+std::string shapeName(const ::testing::TestParamInfo<engine::Vec2>& shape) {
+    return std::to_string(static_cast<int>(shape.param.x)) + "x" + std::to_string(static_cast<int>(shape.param.y));
+}
+
+Box rectOf(engine::GameObject& o) { return {o.name(), o.getComponent<engine::RectTransform>()->screenRect()}; }
+
+// Each box inside the window and clear of the others.
+void expectApart(const std::vector<Box>& boxes, engine::Vec2 screen) {
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_TRUE(inside(boxes[i].r, screen)) << boxes[i].name;
+        for (std::size_t j = i + 1; j < boxes.size(); ++j)
+            EXPECT_FALSE(overlap(boxes[i].r, boxes[j].r)) << boxes[i].name << " and " << boxes[j].name;
+    }
+}
+
 class LayoutInWindow : public Layout, public ::testing::WithParamInterface<engine::Vec2> {};
 
 TEST_P(LayoutInWindow, PlacementShowsTheBoardTheUnitsAndTheControlsApart) {
@@ -135,10 +162,104 @@ INSTANTIATE_TEST_SUITE_P(Shapes, LayoutInWindow,
                          ::testing::Values(engine::Vec2{1280, 720}, engine::Vec2{720, 1280}, engine::Vec2{900, 900},
                                            engine::Vec2{1000, 800}, engine::Vec2{480, 480}, engine::Vec2{3840, 2160},
                                            engine::Vec2{480, 1280}),
-                         [](const ::testing::TestParamInfo<engine::Vec2>& shape) {
-                             return std::to_string(static_cast<int>(shape.param.x)) + "x" +
-                                    std::to_string(static_cast<int>(shape.param.y));
-                         });
+                         shapeName);
+
+// Each battle dialog, opened in the narrowest windows: its box inside the window, its message
+// and buttons inside the box and apart.
+class DialogInWindow : public Layout, public ::testing::WithParamInterface<engine::Vec2> {
+protected:
+    void expectShownApart(const std::string& name, const std::function<void()>& show) {
+        SCOPED_TRACE(name);
+        show();
+        h.seconds(0.5);
+        engine::GameObject* box = h.get(name).findChild("DialogBox");
+        ASSERT_TRUE(box && box->activeInHierarchy());
+        engine::GameObject* frame = box->findChild("Frame");
+        if (!frame) frame = box->findChild("Message");
+        ASSERT_NE(frame, nullptr);
+        const Box outer = rectOf(*frame);
+        EXPECT_TRUE(inside(outer.r, screen()));
+        std::vector<Box> parts;
+        for (engine::GameObject* part : frame->children()) {
+            parts.push_back(rectOf(*part));
+            EXPECT_TRUE(within(parts.back().r, outer.r)) << parts.back().name << " outside its box";
+        }
+        expectApart(parts, screen());
+    }
+    template <class D>
+    void expectTemplateDialog(const std::string& name) {
+        expectShownApart(name, [] { D::Instance->Show(); });
+        D::Instance->Close();
+        h.seconds(1);
+    }
+};
+
+TEST_P(DialogInWindow, EveryDialogFitsTheWindow) {
+    openFirstBattle(GetParam());
+    expectTemplateDialog<DialogPostion>("DialogPostion");
+    expectTemplateDialog<DialogRecup>("DialogRecup");
+    expectTemplateDialog<DialogIAplacing>("DialogIAplacing");
+    expectTemplateDialog<DialogQuitGame>("DialogQuitGame");
+    // Last two: closing the result leads on to the end of the match, and the back cover stays.
+    expectShownApart("DialogWinLose", [] { DialogWinLose::Instance->Show(); });
+    expectShownApart("DialogRetour", [] { DialogRetour::Instance->Show(); });
+}
+
+INSTANTIATE_TEST_SUITE_P(NarrowShapes, DialogInWindow,
+                         ::testing::Values(engine::Vec2{480, 480}, engine::Vec2{480, 1280}, engine::Vec2{720, 1280},
+                                           engine::Vec2{480, 2160}, engine::Vec2{1280, 720}),
+                         shapeName);
+
+// The menu stand-in: the background covers the window, the title keeps below its clouds, and
+// the title, the prompt and the level buttons are inside the window and apart.
+class MenuWindow : public ::testing::Test {
+protected:
+    test::Harness h;
+    const char* const levels[3] = {"AI_Easy", "AI_Normal", "AI_Hard"};
+
+    void expectLaidOut(engine::Vec2 s) {
+        SCOPED_TRACE(std::to_string(s.x) + "x" + std::to_string(s.y));
+        const engine::Rect art = rectOf(h.get("background")).r;
+        EXPECT_TRUE(within({0, 0, s.x, s.y}, art)) << "the background leaves the window's edge bare";
+        const MainMenuDefinition d = MainMenuDefinition::load();
+        const float cloudsBottom = art.y + d.cloudsBottom * art.h / d.backgroundImage.size.y;
+        const Box title = rectOf(h.get("title"));
+        EXPECT_GE(title.r.y, cloudsBottom - 0.5f) << "the title runs into the clouds";
+        std::vector<Box> boxes{title, rectOf(h.get("chooseLevel"))};
+        for (const char* level : levels) boxes.push_back(rectOf(h.get(level)));
+        expectApart(boxes, s);
+    }
+    // The level buttons side by side (one row) or one above the other (one column).
+    bool levelsInRow() { return std::fabs(rectOf(h.get(levels[0])).r.y - rectOf(h.get(levels[2])).r.y) < 0.5f; }
+};
+
+class MenuLayout : public MenuWindow, public ::testing::WithParamInterface<engine::Vec2> {};
+
+TEST_P(MenuLayout, EverythingInsideAndApart) {
+    h.backend().setScreenSize(GetParam());
+    ASSERT_TRUE(h.loadScene("MainMenu"));
+    h.frames(2);
+    expectLaidOut(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, MenuLayout,
+                         ::testing::Values(engine::Vec2{1280, 720}, engine::Vec2{720, 1280}, engine::Vec2{900, 900},
+                                           engine::Vec2{480, 480}, engine::Vec2{480, 1280}, engine::Vec2{480, 2160},
+                                           engine::Vec2{3840, 2160}, engine::Vec2{3840, 480}, engine::Vec2{1920, 480}),
+                         shapeName);
+
+TEST_F(MenuWindow, TheLevelButtonsStackInANarrowWindowAndLineUpAgainInAWideOne) {
+    h.backend().setScreenSize({1280, 720});
+    ASSERT_TRUE(h.loadScene("MainMenu"));
+    h.frames(2);
+    EXPECT_TRUE(levelsInRow());
+    for (engine::Vec2 s : {engine::Vec2{720, 1280}, engine::Vec2{1280, 720}}) {
+        h.backend().setScreenSize(s);
+        h.frames(2);
+        expectLaidOut(s);
+        EXPECT_EQ(levelsInRow(), s.x > s.y);
+    }
+}
 
 TEST_F(Layout, ResizedMidPlacementParkedUnitsFollowTheirSlotsAndPlacedOnesStay) {
     h.backend().setScreenSize({1280, 720});
