@@ -244,6 +244,8 @@ void SdlRenderer::drawText(const TextDraw& draw) {
     SDL_RenderCopyF(renderer_.get(), text->texture.get(), nullptr, &dst);
 }
 
+TextMetrics& SdlRenderer::textMetrics() { return *text_; }
+
 void SdlRenderer::endFrame() {
     // Offscreen, nobody sees a presented frame: it stays in the buffer and is read back only
     // when a pixel or a screenshot is asked for (presenting would leave the buffer undefined).

@@ -74,6 +74,19 @@ const TextTexture* TextTextureCache::get(std::string_view text, int pixelSize, b
     return &texts_.insert(probe_, std::move(rendered));
 }
 
+float TextTextureCache::lineWidth(std::string_view line, int pixelSize, bool bold) {
+    TTF_Font* f = pixelSize > 0 ? font(pixelSize, bold) : nullptr;
+    int w = 0;
+    measured_.assign(line);
+    if (!f || TTF_SizeUTF8(f, measured_.c_str(), &w, nullptr) != 0) return 0;
+    return static_cast<float>(w);
+}
+
+float TextTextureCache::lineHeight(int pixelSize, bool bold) {
+    TTF_Font* f = pixelSize > 0 ? font(pixelSize, bold) : nullptr;
+    return f ? static_cast<float>(TTF_FontLineSkip(f)) : 0;
+}
+
 TextTexture TextTextureCache::render(TTF_Font& font, const std::string& text, int wrapWidth, TextAlign align) {
     TTF_SetFontWrappedAlign(&font, wrappedAlign(align));
     SurfacePtr surface(TTF_RenderUTF8_Blended_Wrapped(&font, text.c_str(), SDL_Color{255, 255, 255, 255},

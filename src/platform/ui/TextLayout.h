@@ -1,0 +1,30 @@
+#pragma once
+// Fits a text to a box: the largest size from the wanted one down to a minimum at which it
+// stands on one line; failing that, the largest size in the same range at which it fits
+// wrapped at spaces. Text that fits neither way is laid out wrapped at the minimum and said
+// not to fit.
+#include <string>
+#include <string_view>
+
+#include "platform/core/Math.h"
+#include "platform/render/TextMetrics.h"
+
+namespace engine {
+
+struct FittedText {
+    std::string lines;  // the text with the line breaks to draw
+    int pixelSize = 0;
+    bool fits = false;
+};
+
+class TextLayout {
+public:
+    static FittedText fit(std::string_view text, Vec2 box, int maxPixels, int minPixels, bool bold,
+                          TextMetrics& metrics);
+    // The text broken at spaces (and its own line breaks) so that lines stay within width where
+    // the words allow.
+    static std::string wrap(std::string_view text, float width, int pixelSize, bool bold, TextMetrics& metrics);
+    static bool fitsBox(std::string_view lines, Vec2 box, int pixelSize, bool bold, TextMetrics& metrics);
+};
+
+}  // namespace engine
