@@ -1,4 +1,6 @@
 // The battle interface: banner, insignia, status strips, buttons and the your-turn panel.
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "battle/IaPlayer.h"
@@ -31,9 +33,11 @@ struct TooltipBubble {
     engine::Ref<engine::Text> text;
 };
 
-// Made after everything else on the canvas, so that it draws on top.
+// Made after everything else on the canvas, so that it draws on top. Each tooltip moves it
+// beside its element; until then it rests inside the bottom-left corner.
 TooltipBubble tooltipBubble(engine::GameObject& canvas) {
-    auto& back = kit::image(canvas, "tooltip", {{0, 0}, {0, 0}, {460, 88}}, "", kTooltipBack);
+    const engine::Vec2 size{460, 88};
+    auto& back = kit::image(canvas, "tooltip", {{0, 0}, size * 0.5f, size}, "", kTooltipBack);
     back.raycastTarget = false;
     auto& text = kit::label(back.gameObject(), "tooltipText", {}, "", 30);
     text.gameObject().getComponent<engine::RectTransform>()->stretch(14, 6, 14, 6);
@@ -62,14 +66,21 @@ void addBanner(plateau& m, engine::GameObject& canvas, const SoloGameDefinition:
     m.player2Img = ref(kit::image(canvas, "player2Img", layout.insigniaJ2, "rank_0"));
 }
 
+// Whose units the column shows, one step above its first icon; as wide as the column's margin
+// to the window's edge allows, so that it stays centred over the icons.
+void addColumnHeading(engine::GameObject& canvas, const SoloGameDefinition::StatusStrip& strip,
+                      const std::string& suffix) {
+    const float width = std::max(2 * std::abs(strip.position.x), strip.size.x);
+    const kit::Place place{strip.anchor, strip.position - engine::Vec2{0, strip.step}, {width, 44}};
+    kit::label(canvas, "columnLabel" + suffix, place, phrase(suffix == "J1" ? "columnYou" : "columnEnemy"), 30).bold =
+        true;
+}
+
 // One column per side: the turn indicator, then an icon per unit kind (red once destroyed).
 void addStatusStrip(engine::GameObject& canvas, const SoloGameDefinition::StatusStrip& strip, const std::string& suffix,
                     std::array<engine::Ref<engine::GameObject>*, 7> fields) {
+    addColumnHeading(canvas, strip, suffix);
     engine::Vec2 at = strip.position;
-    auto& heading =
-        kit::label(canvas, "columnLabel" + suffix, {strip.anchor, at - engine::Vec2{0, strip.step}, {140, 44}},
-                   phrase(suffix == "J1" ? "columnYou" : "columnEnemy"), 30);
-    heading.bold = true;
     const engine::Vec2 iconSize = strip.size;
     const char* icons[7] = {"icon_radar", "icon_vbl", "icon_vtb", "icon_truck", "icon_tank", "icon_rl", "icon_cannon"};
     const char* names[7] = {"radar", "uneCase", "deuxCases1", "deuxCases2", "troisCases1", "troisCases2", "cinqCases"};

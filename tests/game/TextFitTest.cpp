@@ -11,6 +11,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextLayout.h"
 #include "support/Harness.h"
 
 namespace {
@@ -46,7 +47,7 @@ std::vector<std::string> overflowing(test::Harness& h, const std::string& scene)
         auto* text = object->getComponent<engine::Text>();
         const auto* rt = object->getComponent<engine::RectTransform>();
         if (!text || !rt || !rt->canvas()) continue;
-        const engine::Rect box = rt->screenRect();
+        const engine::Rect box = engine::TextLayout::visibleBox(rt->screenRect(), h.backend().screenSize());
         const float scale = rt->canvas()->scaleFactor() * rt->canvasScale().y;
         const std::string built = text->text;
         for (const std::string& shown : textsOf(*text, locale)) {

@@ -24,9 +24,9 @@ class TextTextureCache : public TextMetrics {
 public:
     explicit TextTextureCache(SDL_Renderer& renderer);
 
-    // Null for empty text or when no font could be read. Lines wrap at wrapWidth (0: only at
-    // line breaks) and align inside the text block.
-    const TextTexture* get(std::string_view text, int pixelSize, bool bold, int wrapWidth, TextAlign align);
+    // Null for empty text or when no font could be read. Lines break at the text's line breaks
+    // only and align inside the text block.
+    const TextTexture* get(std::string_view text, int pixelSize, bool bold, TextAlign align);
     // Zero width and height when no font could be read.
     float lineWidth(std::string_view line, int pixelSize, bool bold) override;
     float lineHeight(int pixelSize, bool bold) override;
@@ -36,7 +36,6 @@ private:
         std::string text;
         int pixelSize = 0;
         bool bold = false;
-        int wrapWidth = 0;
         TextAlign align = TextAlign::Center;
         bool operator==(const Key&) const = default;
     };
@@ -45,7 +44,7 @@ private:
     };
 
     TTF_Font* font(int pixelSize, bool bold);
-    TextTexture render(TTF_Font& font, const std::string& text, int wrapWidth, TextAlign align);
+    TextTexture render(TTF_Font& font, const std::string& text, TextAlign align);
 
     SDL_Renderer& renderer_;
     std::vector<char> regular_;  // font files, read once; the fonts read from them

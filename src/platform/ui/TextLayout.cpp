@@ -61,6 +61,12 @@ bool TextLayout::fitsBox(std::string_view lines, Vec2 box, int pixelSize, bool b
     return wideEnough && static_cast<float>(count) * metrics.lineHeight(pixelSize, bold) <= box.y;
 }
 
+Rect TextLayout::visibleBox(Rect box, Vec2 output) {
+    const float left = std::max(box.x, 0.0f), top = std::max(box.y, 0.0f);
+    const float right = std::min(box.x + box.w, output.x), bottom = std::min(box.y + box.h, output.y);
+    return {left, top, std::max(right - left, 0.0f), std::max(bottom - top, 0.0f)};
+}
+
 FittedText TextLayout::fit(std::string_view text, Vec2 box, int maxPixels, int minPixels, bool bold,
                            TextMetrics& metrics) {
     minPixels = std::clamp(minPixels, 1, std::max(maxPixels, 1));

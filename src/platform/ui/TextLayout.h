@@ -24,6 +24,9 @@ public:
     // The text broken at spaces (and its own line breaks) so that lines stay within width where
     // the words allow.
     static std::string wrap(std::string_view text, float width, int pixelSize, bool bold, TextMetrics& metrics);
+    // The part of a text's box inside the output: text is laid out there, so that the window's
+    // edge never cuts it.
+    static Rect visibleBox(Rect box, Vec2 output);
     static bool fitsBox(std::string_view lines, Vec2 box, int pixelSize, bool bold, TextMetrics& metrics);
 };
 

@@ -45,7 +45,7 @@ void drawImage(const Image& image, const RectTransform& rt, Renderer& renderer) 
 
 void drawText(const Text& text, const RectTransform& rt, float canvasScale, Renderer& renderer) {
     TextDraw d;
-    d.box = rt.screenRect();
+    d.box = TextLayout::visibleBox(rt.screenRect(), renderer.outputSize());
     d.color = text.effectiveColor();
     if (d.color.a == 0 || text.text.empty()) return;
     const FittedText& fitted =
