@@ -24,7 +24,7 @@ bool overlaps(engine::Rect r, const std::vector<engine::Vec2>& polygon) {
     std::vector<engine::Vec2> axes{{1, 0}, {0, 1}};
     for (std::size_t i = 0; i < polygon.size(); ++i) {
         const engine::Vec2 edge = polygon[(i + 1) % polygon.size()] - polygon[i];
-        axes.push_back({-edge.y, edge.x});
+        axes.emplace_back(-edge.y, edge.x);
     }
     const std::array<engine::Vec2, 4> corners{{{r.x, r.y}, {r.x + r.w, r.y}, {r.x, r.y + r.h}, {r.x + r.w, r.y + r.h}}};
     auto project = [](engine::Vec2 axis, engine::Vec2 p) { return axis.x * p.x + axis.y * p.y; };

@@ -116,7 +116,6 @@ void addYourTurnPanel(plateau& m, engine::GameObject& canvas, const SoloGameDefi
     auto& text =
         kit::label(panel.gameObject(), "yourTurnText", layout.yourTurnText, phrase("yourTurnBanner"), 56, kYourTurnInk);
     text.bold = true;
-    text.minFontScale = 0.8f;  // two lines at a large size read better than one small one
     panel.gameObject().addComponent<YourTurnPlacement>().manager.reset(&m);
     panel.raycastTarget = false;
     panel.gameObject().setActive(false);

@@ -34,7 +34,7 @@ struct FitCase {
     bool fits;
 };
 
-TEST(TextLayoutTest, ShrinksOnOneLineDownToTheMinimumThenWraps) {
+TEST(TextLayoutTest, TakesTheLargestSizeDownToTheMinimumOnOneLineOrWrapped) {
     const FitCase cases[] = {
         {"fits as it is", "abcd", {100, 30}, 20, 10, "abcd", 20, true},
         {"shrinks to the width", "abcdefghij", {100, 30}, 40, 10, "abcdefghij", 20, true},
@@ -48,6 +48,14 @@ TEST(TextLayoutTest, ShrinksOnOneLineDownToTheMinimumThenWraps) {
          20,
          true},
         {"wraps smaller when the lines are too tall", "aaaa bbbb cccc", {40, 45}, 20, 6, "aaaa\nbbbb\ncccc", 15, true},
+        {"a box tall enough for two lines wraps before it shrinks",
+         "aaaa bbbb",
+         {50, 50},
+         20,
+         5,
+         "aaaa\nbbbb",
+         20,
+         true},
         {"keeps its own line breaks", "ab\ncd", {100, 100}, 20, 10, "ab\ncd", 20, true},
         {"a word wider than the box does not fit", "abcdefghij", {20, 100}, 20, 10, "abcdefghij", 10, false},
         {"too many lines do not fit", "aa bb cc dd", {10, 20}, 20, 10, "aa\nbb\ncc\ndd", 10, false},

@@ -1,6 +1,7 @@
 #pragma once
 // A text label, drawn with DejaVu Sans. It shrinks to fit its rectangle, down to
-// minFontScale of its size, then wraps (see TextLayout).
+// minFontScale of its size, wrapping where the rectangle has room for more lines (see
+// TextLayout).
 #include <string>
 
 #include "platform/render/Renderer.h"

@@ -70,9 +70,8 @@ Rect TextLayout::visibleBox(Rect box, Vec2 output) {
 FittedText TextLayout::fit(std::string_view text, Vec2 box, int maxPixels, int minPixels, bool bold,
                            TextMetrics& metrics) {
     minPixels = std::clamp(minPixels, 1, std::max(maxPixels, 1));
-    for (int size = maxPixels; size >= minPixels; --size)
-        if (fitsBox(text, box, size, bold, metrics)) return {std::string(text), size, true};
     for (int size = maxPixels; size >= minPixels; --size) {
+        if (fitsBox(text, box, size, bold, metrics)) return {std::string(text), size, true};
         std::string lines = wrap(text, box.x, size, bold, metrics);
         if (fitsBox(lines, box, size, bold, metrics)) return {std::move(lines), size, true};
     }

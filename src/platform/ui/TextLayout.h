@@ -1,8 +1,9 @@
 #pragma once
-// Fits a text to a box: the largest size from the wanted one down to a minimum at which it
-// stands on one line; failing that, the largest size in the same range at which it fits
-// wrapped at spaces. Text that fits neither way is laid out wrapped at the minimum and said
-// not to fit.
+// Fits a text to a box: the largest size, from the wanted one down to a minimum, at which it
+// stands on one line or, where the box is tall enough, wrapped at spaces (one line first at
+// equal size). A box one line high thus shrinks its text, a taller one wraps it before it
+// shrinks much. Text that fits neither way is laid out wrapped at the minimum and said not to
+// fit.
 #include <string>
 #include <string_view>
 
