@@ -89,6 +89,10 @@ engine::Button& addQuitDialog(plateau& m, engine::GameObject& canvas, const Solo
     message(p, layout.message, phrase("quitGame"));
     auto& amount = kit::label(*p.frame, "xpLoseAmount", layout.xpLoseAmount, "0", 48, engine::Color{200, 30, 30, 255});
     amount.bold = true;
+    // The figure alone does not say what it counts.
+    const kit::Place& figure = layout.xpLoseAmount;
+    kit::label(*p.frame, "xpLoseLabel", {figure.anchor, figure.position + engine::Vec2{0, 55}, {700, 36}},
+               phrase("quitCostLabel"), 30, kInk);
     m.xpLoseAmount.reset(&amount);
     okButton(
         p, "QuitYes", layout.yes,

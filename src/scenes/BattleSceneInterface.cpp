@@ -1,7 +1,10 @@
 // The battle interface: banner, insignia, status strips, buttons and the your-turn panel.
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "battle/IaPlayer.h"
+#include "battle/YourTurnPlacement.h"
 #include "battle/plateau.h"
 #include "platform/engine/Engine.h"
 #include "platform/locale/Localization.h"
@@ -9,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Tooltip.h"
 #include "scenes/BattleSceneParts.h"
 #include "scenes/SceneKit.h"
 
@@ -19,6 +23,36 @@ namespace {
 std::string phrase(const std::string& name) { return engine::Engine::current().locale().get(name); }
 
 engine::Ref<engine::GameObject> ref(engine::Component& c) { return engine::Ref<engine::GameObject>(c.gameObject()); }
+
+const engine::Color kTooltipBack{28, 32, 30, 235};
+const engine::Color kYourTurnInk{42, 26, 5, 255};  // the panel art's outline colour: dark on its light orange
+
+// The bubble the canvas's tooltips share.
+struct TooltipBubble {
+    engine::Ref<engine::RectTransform> back;
+    engine::Ref<engine::Text> text;
+};
+
+// Made after everything else on the canvas, so that it draws on top. Each tooltip moves it
+// beside its element; until then it rests inside the bottom-left corner.
+TooltipBubble tooltipBubble(engine::GameObject& canvas) {
+    const engine::Vec2 size{460, 88};
+    auto& back = kit::image(canvas, "tooltip", {{0, 0}, size * 0.5f, size}, "", kTooltipBack);
+    back.raycastTarget = false;
+    auto& text = kit::label(back.gameObject(), "tooltipText", {}, "", 30);
+    text.gameObject().getComponent<engine::RectTransform>()->stretch(14, 6, 14, 6);
+    back.gameObject().setActive(false);
+    return {engine::Ref<engine::RectTransform>(back.gameObject().getComponent<engine::RectTransform>()),
+            engine::Ref<engine::Text>(text)};
+}
+
+void explain(engine::GameObject* target, const TooltipBubble& bubble, const std::string& phraseName) {
+    if (!target) return;
+    auto& tip = target->addComponent<engine::Tooltip>();
+    tip.bubble = bubble.back;
+    tip.bubbleText = bubble.text;
+    tip.text = phrase(phraseName);
+}
 
 void addBanner(plateau& m, engine::GameObject& canvas, const SoloGameDefinition::Interface& layout) {
     const kit::Place& banner = layout.banner;
@@ -32,9 +66,20 @@ void addBanner(plateau& m, engine::GameObject& canvas, const SoloGameDefinition:
     m.player2Img = ref(kit::image(canvas, "player2Img", layout.insigniaJ2, "rank_0"));
 }
 
+// Whose units the column shows, one step above its first icon; as wide as the column's margin
+// to the window's edge allows, so that it stays centred over the icons.
+void addColumnHeading(engine::GameObject& canvas, const SoloGameDefinition::StatusStrip& strip,
+                      const std::string& suffix) {
+    const float width = std::max(2 * std::abs(strip.position.x), strip.size.x);
+    const kit::Place place{strip.anchor, strip.position - engine::Vec2{0, strip.step}, {width, 44}};
+    kit::label(canvas, "columnLabel" + suffix, place, phrase(suffix == "J1" ? "columnYou" : "columnEnemy"), 30).bold =
+        true;
+}
+
 // One column per side: the turn indicator, then an icon per unit kind (red once destroyed).
 void addStatusStrip(engine::GameObject& canvas, const SoloGameDefinition::StatusStrip& strip, const std::string& suffix,
                     std::array<engine::Ref<engine::GameObject>*, 7> fields) {
+    addColumnHeading(canvas, strip, suffix);
     engine::Vec2 at = strip.position;
     const engine::Vec2 iconSize = strip.size;
     const char* icons[7] = {"icon_radar", "icon_vbl", "icon_vtb", "icon_truck", "icon_tank", "icon_rl", "icon_cannon"};
@@ -79,11 +124,26 @@ void addLayoutSavedNotice(plateau& m) {
 
 void addYourTurnPanel(plateau& m, engine::GameObject& canvas, const SoloGameDefinition::Interface& layout) {
     auto& panel = kit::image(canvas, "yourTurn", layout.yourTurn, "your_turn");
-    auto& text = kit::label(panel.gameObject(), "yourTurnText", layout.yourTurnText, phrase("yourTurnBanner"), 56);
+    auto& text =
+        kit::label(panel.gameObject(), "yourTurnText", layout.yourTurnText, phrase("yourTurnBanner"), 56, kYourTurnInk);
     text.bold = true;
+    panel.gameObject().addComponent<YourTurnPlacement>().manager.reset(&m);
     panel.raycastTarget = false;
     panel.gameObject().setActive(false);
     m.yourTurn = ref(panel);
+}
+
+void addTooltips(plateau& m, engine::GameObject& canvas) {
+    const TooltipBubble bubble = tooltipBubble(canvas);
+    explain(m.player1Img.get(), bubble, "yourRank");
+    explain(m.player2Img.get(), bubble, "enemyRank");
+    explain(m.radar.get(), bubble, "radarYourTurn");
+    explain(m.radarJ1.get(), bubble, "radarEnemyTurn");
+    for (auto* icon :
+         {&m.uneCaseJ1, &m.deuxCases1J1, &m.deuxCases2J1, &m.troisCases1J1, &m.troisCases2J1, &m.cinqCasesJ1})
+        explain(icon->get(), bubble, "yourUnitsTip");
+    for (auto* icon : {&m.uneCase, &m.deuxCases1, &m.deuxCases2, &m.troisCases1, &m.troisCases2, &m.cinqCases})
+        explain(icon->get(), bubble, "enemyUnitsTip");
 }
 
 }  // namespace
@@ -104,6 +164,7 @@ void addInterface(Context& ctx, const SoloGameDefinition::Interface& layout) {
     auto& gear = kit::image(canvas, "gear", layout.gear, "icon_radar");
     gear.gameObject().setActive(false);
     if (ctx.opponent) ctx.opponent->gear = ref(gear);
+    addTooltips(m, canvas);
 }
 
 }  // namespace battle_scene

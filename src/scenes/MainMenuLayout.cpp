@@ -62,12 +62,12 @@ void layoutLevels(const Menu& m, float top, bool inRow) {
 
 // The top of the title: where the data puts it, moved down below the clouds, but up again as
 // far as what goes under it needs; inside the window comes first.
-float titleTop(const MainMenuDefinition& d, engine::Vec2 canvas, float artScale, float below) {
+float titleTop(const MainMenuDefinition& d, engine::Vec2 canvas, float artScale, float below, float titleH) {
     const float half = canvas.y / 2;
     const kit::Place& t = d.title;
     const float preferred = (t.anchor.y - 0.5f) * canvas.y + t.position.y + t.size.y / 2;
     const float clouds = (d.backgroundImage.size.y / 2 - d.cloudsBottom) * artScale;
-    const float lowest = -half + kEdge + below + kGap + t.size.y;
+    const float lowest = -half + kEdge + below + kGap + titleH;
     return std::min(std::max(std::min(preferred, clouds - kGap), lowest), half - kEdge);
 }
 
@@ -83,15 +83,18 @@ void layout(const Menu& m) {
     const float promptH = d.chooseLevel.size.y;
     // The data's gap between the prompt and the buttons, narrowed in a very low window.
     const float levelsH = levelsHeight(d, inRow);
-    const float spare = canvas.y - 2 * kEdge - d.title.size.y - kGap - promptH - levelsH;
+    // A title banner narrowed by the window grows taller, so that the title can take two lines.
+    const float titleW = std::min(d.title.size.x, width);
+    const float titleH = titleW < 0.75f * d.title.size.x ? 1.5f * d.title.size.y : d.title.size.y;
+    const float spare = canvas.y - 2 * kEdge - titleH - kGap - promptH - levelsH;
     const float promptGap =
         std::clamp(spare, kGap, d.chooseLevel.position.y - promptH / 2 - (first.position.y + first.size.y / 2));
     const float blockH = promptH + promptGap + levelsH;
 
-    const float top = titleTop(d, canvas, artScale, blockH);
-    put(m.title, {0, top - d.title.size.y / 2}, {std::min(d.title.size.x, width), d.title.size.y});
+    const float top = titleTop(d, canvas, artScale, blockH, titleH);
+    put(m.title, {0, top - titleH / 2}, {titleW, titleH});
     // The prompt where the data puts it, moved down under the title or up off the bottom edge.
-    float blockTop = std::min(d.chooseLevel.position.y + promptH / 2, top - d.title.size.y - kGap);
+    float blockTop = std::min(d.chooseLevel.position.y + promptH / 2, top - titleH - kGap);
     blockTop = std::max(blockTop, -canvas.y / 2 + kEdge + blockH);
     put(m.chooseLevel, {0, blockTop - promptH / 2}, {std::min(d.chooseLevel.size.x, width), promptH});
     layoutLevels(m, blockTop - promptH - promptGap, inRow);
@@ -102,7 +105,7 @@ void layout(const Menu& m) {
 void addMainMenuLayout(engine::GameObject& canvas, const MainMenuDefinition& definition) {
     Menu m{engine::Ref<engine::Canvas>(canvas.getComponent<engine::Canvas>()),
            Ref(canvas.findChild("background")),
-           Ref(canvas.findChild("title")),
+           Ref(canvas.findChild("titleBanner")),
            Ref(canvas.findChild("chooseLevel")),
            {Ref(canvas.findChild("AI_Easy")), Ref(canvas.findChild("AI_Normal")), Ref(canvas.findChild("AI_Hard"))},
            definition};

@@ -7,6 +7,7 @@
 #include "platform/locale/Localization.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "records/PersistentManagerScript.h"
 #include "scenes/HomeQuitQuestion.h"
@@ -49,7 +50,13 @@ void buildMainMenuScene(engine::Scene&) {
 
     auto& canvas = kit::canvas("MenuCanvas", 0);
     kit::image(canvas, "background", definition.backgroundImage, "background");
-    auto& title = kit::label(canvas, "title", definition.title, locale.get("title"), 110);
+    // The title stands on a banner of its own, so that it reads over the sky and its clouds.
+    const kit::Place& titlePlace = definition.title;
+    auto& banner = kit::image(canvas, "titleBanner", titlePlace, "banner");
+    banner.raycastTarget = false;
+    auto& title = kit::label(banner.gameObject(), "title", {}, locale.get("title"), 110);
+    title.gameObject().getComponent<engine::RectTransform>()->stretch(
+        titlePlace.size.x * 0.08f, titlePlace.size.y * 0.12f, titlePlace.size.x * 0.08f, titlePlace.size.y * 0.12f);
     title.bold = true;
     kit::label(canvas, "chooseLevel", definition.chooseLevel, locale.get("chooseLevel"), 52);
     const char* phrases[3] = {"AI_Easy", "AI_Normal", "AI_Hard"};

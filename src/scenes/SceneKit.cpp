@@ -11,6 +11,8 @@
 namespace kit {
 
 namespace {
+constexpr float kCaptionMargin = 0.1f;  // of the button's width
+
 engine::GameObject& uiObject(engine::GameObject& parent, const std::string& name, const Place& place) {
     auto& o = engine::createGameObject(name, &parent);
     o.addComponent<engine::RectTransform>().place(place.anchor, place.position, place.size);
@@ -58,7 +60,9 @@ engine::Button& button(engine::GameObject& parent, const std::string& name, cons
         auto& t = label(img.gameObject(), name + "Text", {{0.5f, 0.5f}, {0, 0}, place.size}, caption,
                         place.size.y * 0.42f, engine::Color::white());
         t.bold = true;
-        t.gameObject().getComponent<engine::RectTransform>()->stretch();
+        // A margin on each side, so that a caption never touches the button's edges.
+        const float margin = place.size.x * kCaptionMargin;
+        t.gameObject().getComponent<engine::RectTransform>()->stretch(margin, 0, margin, 0);
     }
     return b;
 }

@@ -10,9 +10,13 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/engine/Engine.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/locale/Localization.h"
 #include "platform/render/Camera.h"
+#include "platform/render/EstimatedTextMetrics.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Sprite.h"
@@ -489,6 +493,29 @@ TEST_F(SdlRendererTest, DrawsTextInsideItsBox) {
             if (renderer().readPixel(x, y) != kBackground) ++(y < 100 && x < 100 ? inked : below);
     EXPECT_GT(inked, 50);
     EXPECT_EQ(below, 0);
+}
+
+// The headless layout trusts the estimate: text that fits it must fit the drawing font.
+TEST_F(SdlRendererTest, EstimatedTextIsNeverNarrowerOrShorterThanTheFont) {
+    engine::Localization phrases;
+    ASSERT_TRUE(phrases.load(std::string(KW_DEFAULT_ASSET_DIR) + "/locale"));
+    engine::EstimatedTextMetrics estimate;
+    engine::TextMetrics& font = renderer().textMetrics();
+    const auto names = nlohmann::json::parse(std::ifstream(std::string(KW_DEFAULT_ASSET_DIR) + "/locale/en.json"));
+    ASSERT_FALSE(names.empty());
+    for (const std::string& language : engine::Localization::languages()) {
+        phrases.setLanguage(language);
+        for (const auto& entry : names.items())
+            for (const int size : {13, 24, 56})
+                for (const bool bold : {false, true}) {
+                    const std::string name = entry.key(), line = phrases.get(name);
+                    EXPECT_GE(estimate.lineWidth(line, size, bold), font.lineWidth(line, size, bold))
+                        << language << " " << name << " at " << size << (bold ? " bold" : "");
+                }
+    }
+    for (int size = 8; size <= 120; ++size)
+        for (const bool bold : {false, true})
+            EXPECT_GE(estimate.lineHeight(size, bold), font.lineHeight(size, bold)) << size;
 }
 
 }  // namespace

@@ -223,7 +223,7 @@ protected:
         EXPECT_TRUE(within({0, 0, s.x, s.y}, art)) << "the background leaves the window's edge bare";
         const MainMenuDefinition d = MainMenuDefinition::load();
         const float cloudsBottom = art.y + d.cloudsBottom * art.h / d.backgroundImage.size.y;
-        const Box title = rectOf(h.get("title"));
+        const Box title = rectOf(h.get("titleBanner"));
         EXPECT_GE(title.r.y, cloudsBottom - 0.5f) << "the title runs into the clouds";
         std::vector<Box> boxes{title, rectOf(h.get("chooseLevel"))};
         for (const char* level : levels) boxes.push_back(rectOf(h.get(level)));

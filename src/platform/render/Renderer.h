@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/core/Math.h"
+#include "platform/render/EstimatedTextMetrics.h"
 #include "platform/render/Sprite.h"
 
 namespace engine {
@@ -56,6 +57,11 @@ public:
     // RGBA of one output pixel of the last frame, for tests.
     virtual Color readPixel(int x, int y) = 0;
     virtual Vec2 outputSize() const = 0;
+    // The metrics text is laid out with: the drawing font's where the renderer has one.
+    virtual TextMetrics& textMetrics() {
+        static EstimatedTextMetrics estimate;
+        return estimate;
+    }
 };
 
 }  // namespace engine

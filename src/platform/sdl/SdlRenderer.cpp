@@ -260,9 +260,9 @@ void SdlRenderer::drawFan(SDL_Texture& texture, const SpriteDraw& draw, Color ti
 
 void SdlRenderer::drawText(const TextDraw& draw) {
     if (draw.color.a == 0) return;
-    const int wrap = draw.box.w >= 1 ? static_cast<int>(draw.box.w) : 0;
+    // Lines break where the text has its line breaks: the UI lays them out with this font's metrics.
     const TextTexture* text =
-        text_->get(draw.text, static_cast<int>(std::lround(draw.fontSize)), draw.bold, wrap, draw.align);
+        text_->get(draw.text, static_cast<int>(std::lround(draw.fontSize)), draw.bold, draw.align);
     if (!text) return;
     float x = draw.box.x + (draw.box.w - static_cast<float>(text->width)) * 0.5f;
     if (draw.align == TextAlign::Left) x = draw.box.x;
@@ -275,6 +275,8 @@ void SdlRenderer::drawText(const TextDraw& draw) {
     tintTexture(*text->texture, draw.color);
     SDL_RenderCopyF(renderer_.get(), text->texture.get(), nullptr, &dst);
 }
+
+TextMetrics& SdlRenderer::textMetrics() { return *text_; }
 
 void SdlRenderer::endFrame() {
     // Offscreen, nobody sees a presented frame: it stays in the buffer and is read back only

@@ -53,31 +53,41 @@ TTF_Font* TextTextureCache::font(int pixelSize, bool bold) {
 
 std::size_t TextTextureCache::KeyHash::operator()(const Key& k) const {
     std::size_t h = std::hash<std::string>()(k.text);
-    for (int v : {k.pixelSize, k.bold ? 1 : 0, k.wrapWidth, static_cast<int>(k.align)})
+    for (int v : {k.pixelSize, k.bold ? 1 : 0, static_cast<int>(k.align)})
         h = h * 1000003u ^ static_cast<std::size_t>(v);
     return h;
 }
 
-const TextTexture* TextTextureCache::get(std::string_view text, int pixelSize, bool bold, int wrapWidth,
-                                         TextAlign align) {
+const TextTexture* TextTextureCache::get(std::string_view text, int pixelSize, bool bold, TextAlign align) {
     if (text.empty() || pixelSize <= 0) return nullptr;
     probe_.text.assign(text);
     probe_.pixelSize = pixelSize;
     probe_.bold = bold;
-    probe_.wrapWidth = wrapWidth;
     probe_.align = align;
     if (const TextTexture* hit = texts_.find(probe_)) return hit;
     TTF_Font* f = font(pixelSize, bold);
     if (!f) return nullptr;
-    TextTexture rendered = render(*f, probe_.text, wrapWidth, align);
+    TextTexture rendered = render(*f, probe_.text, align);
     if (!rendered.texture) return nullptr;
     return &texts_.insert(probe_, std::move(rendered));
 }
 
-TextTexture TextTextureCache::render(TTF_Font& font, const std::string& text, int wrapWidth, TextAlign align) {
+float TextTextureCache::lineWidth(std::string_view line, int pixelSize, bool bold) {
+    TTF_Font* f = pixelSize > 0 ? font(pixelSize, bold) : nullptr;
+    int w = 0;
+    measured_.assign(line);
+    if (!f || TTF_SizeUTF8(f, measured_.c_str(), &w, nullptr) != 0) return 0;
+    return static_cast<float>(w);
+}
+
+float TextTextureCache::lineHeight(int pixelSize, bool bold) {
+    TTF_Font* f = pixelSize > 0 ? font(pixelSize, bold) : nullptr;
+    return f ? static_cast<float>(TTF_FontLineSkip(f)) : 0;
+}
+
+TextTexture TextTextureCache::render(TTF_Font& font, const std::string& text, TextAlign align) {
     TTF_SetFontWrappedAlign(&font, wrappedAlign(align));
-    SurfacePtr surface(TTF_RenderUTF8_Blended_Wrapped(&font, text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                      static_cast<Uint32>(wrapWidth)));
+    SurfacePtr surface(TTF_RenderUTF8_Blended_Wrapped(&font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0));
     TexturePtr texture(surface ? SDL_CreateTextureFromSurface(&renderer_, surface.get()) : nullptr);
     if (!texture) {
         spdlog::error("Text '{}' couldn't be rendered: {}", text, SDL_GetError());

@@ -1,12 +1,14 @@
 #pragma once
 // Text rendered by SDL_ttf with DejaVu Sans, kept as white textures that the renderer tints:
 // a fade changes only the colour, so it reuses the texture. Fonts are opened once per pixel size.
+// It measures text with the same fonts, so that labels lay out as they are drawn.
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/render/Renderer.h"
+#include "platform/render/TextMetrics.h"
 #include "platform/sdl/LruCache.h"
 #include "platform/sdl/SdlDeleter.h"
 
@@ -18,20 +20,22 @@ struct TextTexture {
     int height = 0;
 };
 
-class TextTextureCache {
+class TextTextureCache : public TextMetrics {
 public:
     explicit TextTextureCache(SDL_Renderer& renderer);
 
-    // Null for empty text or when no font could be read. Lines wrap at wrapWidth (0: only at
-    // line breaks) and align inside the text block.
-    const TextTexture* get(std::string_view text, int pixelSize, bool bold, int wrapWidth, TextAlign align);
+    // Null for empty text or when no font could be read. Lines break at the text's line breaks
+    // only and align inside the text block.
+    const TextTexture* get(std::string_view text, int pixelSize, bool bold, TextAlign align);
+    // Zero width and height when no font could be read.
+    float lineWidth(std::string_view line, int pixelSize, bool bold) override;
+    float lineHeight(int pixelSize, bool bold) override;
 
 private:
     struct Key {
         std::string text;
         int pixelSize = 0;
         bool bold = false;
-        int wrapWidth = 0;
         TextAlign align = TextAlign::Center;
         bool operator==(const Key&) const = default;
     };
@@ -40,14 +44,15 @@ private:
     };
 
     TTF_Font* font(int pixelSize, bool bold);
-    TextTexture render(TTF_Font& font, const std::string& text, int wrapWidth, TextAlign align);
+    TextTexture render(TTF_Font& font, const std::string& text, TextAlign align);
 
     SDL_Renderer& renderer_;
     std::vector<char> regular_;  // font files, read once; the fonts read from them
     std::vector<char> bold_;
     LruCache<int, FontPtr> fonts_;  // by pixel size and weight
     LruCache<Key, TextTexture, KeyHash> texts_;
-    Key probe_;  // the key looked up, kept so that its text keeps its memory between draws
+    Key probe_;             // the key looked up, kept so that its text keeps its memory between draws
+    std::string measured_;  // the line measured, kept for the same reason
 };
 
 }  // namespace engine

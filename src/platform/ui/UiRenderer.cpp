@@ -45,13 +45,16 @@ void drawImage(const Image& image, const RectTransform& rt, Renderer& renderer) 
 
 void drawText(const Text& text, const RectTransform& rt, float canvasScale, Renderer& renderer) {
     TextDraw d;
-    d.text = text.text;
-    d.box = rt.screenRect();
-    d.fontSize = text.fontSize * canvasScale * rt.canvasScale().y;
+    d.box = TextLayout::visibleBox(rt.screenRect(), renderer.outputSize());
     d.color = text.effectiveColor();
+    if (d.color.a == 0 || text.text.empty()) return;
+    const FittedText& fitted =
+        text.fitted(renderer.textMetrics(), {d.box.w, d.box.h}, canvasScale * rt.canvasScale().y);
+    d.text = fitted.lines;
+    d.fontSize = static_cast<float>(fitted.pixelSize);
     d.align = text.alignment;
     d.bold = text.bold;
-    if (d.color.a > 0 && d.fontSize >= kMinFontPixels && !d.text.empty()) renderer.drawText(d);
+    if (d.fontSize >= kMinFontPixels) renderer.drawText(d);
 }
 
 void drawNode(const GameObject& node, float canvasScale, Renderer& renderer) {
