@@ -27,5 +27,8 @@ void addDialogs(Context& ctx, const SoloGameDefinition::Dialogs& layout);
 // The help button goes on the interface's canvas, so the interface comes first.
 void addTutorial(Context& ctx, const SoloGameDefinition& definition);
 void addSound(Context& ctx);
+// The card effects' flying objects, the card button and list, and the computer's decks; after
+// the interface, whose canvas holds the buttons.
+void addCards(Context& ctx);
 
 }  // namespace battle_scene
