@@ -184,7 +184,9 @@ engine::Task plateau::checkIsIAPositioned() {
     if (DialogIAplacing::Instance) DialogIAplacing::Instance->Close();
     moveCam();
     setState(gameStateEnum::Playing);
-    if (playWithCards) sceneRefs::setShown(btCarteJ1, true);
+    if (!playWithCards) co_return;
+    sceneRefs::setShown(btCarteJ1, true);
+    boutonsCarteCtrl(true);  // player one may open the battle with a card
 }
 
 void plateau::AttackCase(engine::GameObject& tile) {

@@ -32,7 +32,7 @@ constexpr engine::Vec2 kPlaneVelocity{-16, 0};
 constexpr engine::Vec2 kBombVelocity{0, -24};
 
 const kit::Place kCardButton{{0, 0}, {110, 150}, {140, 196}};
-const kit::Place kCardsLeft{{0.5f, 0}, {0, -26}, {140, 44}};
+const kit::Place kCardsLeft{{0.5f, 1}, {0, 26}, {140, 44}};
 const kit::Place kOpponentCard{{1, 0}, {-110, 150}, {140, 196}};
 const kit::Place kCardList{{0.5f, 0.5f}, {0, -40}, {1340, 520}};
 const kit::Place kCardListClose{{1, 1}, {-10, -10}, {72, 72}};
@@ -95,10 +95,10 @@ engine::GameObject& addCardList(plateau& m, cartesManager& cards, engine::GameOb
     auto& panel = kit::image(canvas, "cardsList", kCardList, "dialog_panel");
     const engine::Ref<engine::GameObject> list = ref(panel);
     const engine::Ref<plateau> manager(m);
-    const float columns = kCardCount / 2;
+    constexpr int kPerRow = kCardCount / 2;
     for (int id = 0; id < kCardCount; ++id) {
-        const float col = static_cast<float>(id % (kCardCount / 2)) - (columns - 1) / 2;
-        const float row = id < kCardCount / 2 ? 0.5f : -0.5f;
+        const float col = static_cast<float>(id % kPerRow) - static_cast<float>(kPerRow - 1) / 2;
+        const float row = id < kPerRow ? 0.5f : -0.5f;
         const kit::Place place{
             {0.5f, 0.5f}, {col * (kListCard.x + kListGap), row * (kListCard.y + kListGap)}, kListCard};
         const std::string sprite = cards.cardIdImages[static_cast<std::size_t>(id)].name;
