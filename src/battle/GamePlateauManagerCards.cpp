@@ -75,6 +75,7 @@ void GamePlateauManager::RemoveCard(int cardId) {
     if (currentCardsUsed != cardId) return;
     currentCardsUsed.reset();
     currentCardsLeft -= 1;
+    getCardsLeft();  // the counter shows the card spent at once
 }
 
 void GamePlateauManager::boutonsCarteCtrl(bool activer) {

@@ -34,10 +34,12 @@ constexpr engine::Vec2 kBombVelocity{0, -24};
 const kit::Place kCardButton{{0, 0}, {110, 150}, {140, 196}};
 const kit::Place kCardsLeft{{0.5f, 1}, {0, 26}, {140, 44}};
 const kit::Place kOpponentCard{{1, 0}, {-110, 150}, {140, 196}};
-const kit::Place kCardList{{0.5f, 0.5f}, {0, -40}, {1340, 520}};
+// Four by four, so that the list fits a phone held either way.
+const kit::Place kCardList{{0.5f, 0.5f}, {0, -30}, {650, 880}};
 const kit::Place kCardListClose{{1, 1}, {-10, -10}, {72, 72}};
-constexpr engine::Vec2 kListCard{150, 210};
-constexpr float kListGap = 12;
+constexpr engine::Vec2 kListCard{140, 196};
+constexpr float kListGap = 10;
+constexpr int kListColumns = 4;
 
 // The computer's decks: the hard level draws on the first two, the others on the last two.
 const std::vector<int> kDeck1{12, 15, 11, 14, 7, 13};
@@ -95,10 +97,11 @@ engine::GameObject& addCardList(plateau& m, cartesManager& cards, engine::GameOb
     auto& panel = kit::image(canvas, "cardsList", kCardList, "dialog_panel");
     const engine::Ref<engine::GameObject> list = ref(panel);
     const engine::Ref<plateau> manager(m);
-    constexpr int kPerRow = kCardCount / 2;
+    constexpr int kRows = kCardCount / kListColumns;
     for (int id = 0; id < kCardCount; ++id) {
-        const float col = static_cast<float>(id % kPerRow) - static_cast<float>(kPerRow - 1) / 2;
-        const float row = id < kPerRow ? 0.5f : -0.5f;
+        const float col = static_cast<float>(id % kListColumns) - static_cast<float>(kListColumns - 1) / 2;
+        const int rowIndex = id / kListColumns;
+        const float row = static_cast<float>(kRows - 1) / 2 - static_cast<float>(rowIndex);
         const kit::Place place{
             {0.5f, 0.5f}, {col * (kListCard.x + kListGap), row * (kListCard.y + kListGap)}, kListCard};
         const std::string sprite = cards.cardIdImages[static_cast<std::size_t>(id)].name;
