@@ -80,7 +80,7 @@ void addOptions(CLI::App& cli, LaunchOptions& launch, AppOptions& game, CLI::Opt
     cli.add_option("--level", game.aiLevel, "Computer level: 0 easy, 1 normal, 2 hard")
         ->capture_default_str()
         ->check(within(0, 2, "a computer level"));
-    cli.add_flag("--cards", game.cards, "Play with cards (not playable yet)");
+    cli.add_flag("--cards", game.cards, "Play with cards");
     cli.add_flag("--autoplay", game.autoplay, "Player one plays by itself (demonstrations, screenshots)");
     cli.add_option("--lang", launch.language, "Language (default: the system's)")
         ->check(CLI::IsMember({"en", "fr", "es"}));

@@ -4,6 +4,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "battle/cartesManager.h"
 #include "battle/kwCase.h"
 #include "battle/kwUnits.h"
 #include "battle/plateau.h"
@@ -11,6 +12,7 @@
 #include "platform/core/Time.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/PreferencesStore.h"
+#include "platform/ui/Button.h"
 #include "ui/tutorial.h"
 
 void AutoPlayer::start() { startCoroutine(placeAndStart()); }
@@ -61,5 +63,20 @@ void AutoPlayer::update() {
     if (readySince_ < 0) readySince_ = engine::Time::time();
     if (engine::Time::time() - readySince_ < thinkTime) return;
     readySince_ = -1;
+    maybeSelectCard();
     if (kwCase* cell = chooseTarget()) cell->mouseDownAction();
+}
+
+void AutoPlayer::maybeSelectCard() const {
+    plateau* m = plateau::Instance.get();
+    if (!m->playWithCards || !m->peutJouerCarte || m->currentCardsLeft <= 0 || !m->cartesManager_) return;
+    if (m->currentCardsUsed || m->nombreDeCoupsJoues > 0 || engine::Random::value() >= cardRate) return;
+    std::vector<int> offered;
+    for (int id = 0; id < cartesManager::kCardCount; ++id) {
+        const engine::Ref<engine::GameObject>& card = m->cartesManager_->cardsObj[static_cast<std::size_t>(id)];
+        const auto* button = card ? card->getComponent<engine::Button>() : nullptr;
+        if (button && card->activeSelf() && button->interactable) offered.push_back(id);
+    }
+    if (offered.empty()) return;
+    m->playCardJ1(offered[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(offered.size())))]);
 }

@@ -14,6 +14,8 @@ public:
     float hitRate = 0.6f;
     // Seconds between the moment a shot is possible and the tap.
     float thinkTime = 0.6f;
+    // In a battle with cards, the share of turns that start with a card while some are left.
+    float cardRate = 0.5f;
     // Written to the store when no layout is saved yet.
     std::string defaultUnits = "TANK_1d|RL_1d|VTB_1d|TRUCK_1d|CANNON_1d|VBL_1d";
     std::string defaultCells = "R2C3|R4C3|R6C2|R8C2|R5C7|R9C9";
@@ -26,5 +28,7 @@ private:
     engine::Task placeAndStart();
     bool canFire() const;
     kwCase* chooseTarget() const;
+    // Selects one of the cards the card list still offers, as a tap in the list would.
+    void maybeSelectCard() const;
     float readySince_ = -1;
 };

@@ -15,18 +15,14 @@ void setOutlineEnabled(const engine::Ref<engine::GameObject>& unit, bool enabled
     if (auto* outline = unit->getComponent<engine::Collider2D>()) outline->setEnabled(enabled);
 }
 
-void setRenderersEnabled(engine::GameObject& unit, bool enabled) {
-    std::vector<engine::SpriteRenderer*> renderers;
-    unit.getComponentsInChildren(renderers, true);
-    for (auto* r : renderers) r->setEnabled(enabled);
-}
-
 }  // namespace
 
 void GamePlateauManager::awake() {
     bindInvokable("openYourTurnDialog", &GamePlateauManager::openYourTurnDialog);
     bindInvokable("closeYourTurnDialog", &GamePlateauManager::closeYourTurnDialog);
     bindInvokable("moveCamera", &GamePlateauManager::moveCamera);
+    bindInvokable("launchAirStrike", &GamePlateauManager::launchAirStrike);
+    bindInvokable("dropBomb", &GamePlateauManager::dropBomb);
 }
 
 void GamePlateauManager::setState(gameStateEnum next) {
@@ -154,14 +150,14 @@ void GamePlateauManager::deactivateAIUnits() {
     for (const auto& unit : AiGameUnitsList) {
         if (!unit) continue;
         setOutlineEnabled(unit, false);
-        setRenderersEnabled(*unit, false);
+        sceneRefs::setRenderersEnabled(*unit, false);
     }
 }
 
 engine::Task GamePlateauManager::showDestroyedUnit(engine::Ref<engine::GameObject> Unit) {
     co_await engine::wait(1.0);
     if (!Unit) co_return;
-    setRenderersEnabled(*Unit, true);
+    sceneRefs::setRenderersEnabled(*Unit, true);
     sceneRefs::tint(statusIcon(Unit->name()), kwUnits::kInvalid);
 }
 

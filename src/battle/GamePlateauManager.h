@@ -10,6 +10,7 @@
 
 #include "battle/BattleTypes.h"
 #include "battle/ShotResolver.h"
+#include "battle/defResponseData.h"
 #include "platform/core/Component.h"
 #include "platform/core/OrderedMap.h"
 #include "platform/core/Task.h"
@@ -110,7 +111,7 @@ public:
     std::vector<int> randUnitSelect;
     engine::Vec2 playedCardPos{0, 0};
     engine::Ref<engine::GameObject> playedCardGO;
-    engine::Ref<engine::GameObject> cardTile;
+    std::vector<engine::Ref<engine::GameObject>> cardTile;  // the card's targets; null once struck
     bool shellFire = false;
     int P1oppoDefenseCard = 0;
     int P2oppoDefenseCard = 0;
@@ -157,25 +158,40 @@ public:
     void exploseAndBlastMark();
     void BigExplosion(engine::GameObject& tile);
 
-    // Card play (bodies arrive with the cards).
-    void boutonsCarteCtrl(bool on);
-    void getCardsLeft();
+    // Card selection and counting.
+    void playCardJ1(int cardId);
+    void playCardJ2(int cardId);
     void afficheCarteJ1(int cardId);
     void afficheCarteJ2(int cardId);
-    void disableInGameCard(int cardId);
+    int getCardsLeft();
     void RemoveCard(int cardId);
-    void playedCardById(engine::GameObject& tile, int cardId);
-    void playCardJ2(int cardId);
+    void boutonsCarteCtrl(bool activer);
+    void disableInGameCard(int cardId);
+
+    // Card play: the dispatch, the effects and the defences.
+    void playedCardById(engine::GameObject& tile, int pCardId);
+    void playCard1(engine::GameObject& tile);
+    void playCardDefense(engine::GameObject& tile, int cId);
+    void playCard3(engine::GameObject& tile);
+    void playCard68(engine::GameObject& tile, int cId);
+    void playCard5713(engine::GameObject& tile, int cId);
+    void playCard911(int cId);
+    void playCard1215(engine::GameObject& tile, int cId);
+    std::vector<defResponseData> reponseDefense(int oppoDefCard, engine::GameObject& tile, int savedPlayedCardId,
+                                                int randET);
+    void cardAttackCase(engine::GameObject& tile, bool lastCard);
     void uncoverUnitsInTiles();
+    engine::Task uncoverUnits(int tours);
+    void launchAirStrike();
     void dropBomb();
-    void cardAttackCase(engine::GameObject& tile);
-    struct DefenseResponse {
-        engine::Ref<engine::GameObject> tile;
-        int cardId = -1;
-        bool goOn = true;
-    };
-    DefenseResponse reponseDefense(int defenseCard, engine::GameObject& tile, int cardId, int index);
+    void ASshot(engine::GameObject& newTile, bool lastCard);
+    std::array<int, 3> preBakedRandom();
     int activeDefenseCard = -1;  // the defence armed against the side in turn; -1 for none
+
+    // A shell from the side in turn's launch point toward isTile; its landing releases the cell.
+    void launchShell(engine::GameObject& tile);
+    // A resolved hit on a unit told to the side's bookkeeping (counters, the computer, the end).
+    virtual void hitUnit(const ShotOutcome& shot, kwUnits* unit) { (void)shot, (void)unit; }
 
     // Looks a cell up on either board or among the parking slots by name; null when no such cell.
     kwCase* findCell(const std::string& name) const;
@@ -208,6 +224,18 @@ private:
     void restoreUnit(kwUnits& unit, const LayoutPlacement& placement);
     BoardState boardState(playerTurnEnum owner) const;
     void releaseAttack();
+    // Card play helpers.
+    bool againstDevice() const { return onlineGaming || localMulti; }
+    std::vector<engine::Ref<engine::GameObject>>& enemyUnits();
+    const engine::OrderedMap<std::string, engine::Ref<kwCase>>& enemyCells() const;
+    const engine::OrderedMap<std::string, engine::Ref<kwCase>>& defenderCells() const;
+    std::vector<int> untouchedOrStanding();
+    std::array<int, 3> cardRandom();
+    engine::GameObject* enemyCell(const std::string& name) const;
+    void setTargets(const std::vector<std::string>& names);
+    void launchFlyer(const engine::Ref<engine::GameObject>& flyer, engine::Vec3 at);
+    void strikeCell(engine::GameObject& tile, kwCase& cell);
+    void endCardEffect();
     engine::Ref<engine::GameObject> statusIcon(const std::string& unitName) const;
     engine::Coroutine blink_;
     engine::Coroutine confirm_;

@@ -72,3 +72,14 @@ kwUnits* GamePlateauManager::applyShot(const ShotResolver& rules, const ShotOutc
     unit->IsDestroyed = model.destroyed;
     return unit;
 }
+
+void GamePlateauManager::launchShell(engine::GameObject& tile) {
+    // Without a shell nothing would land to release the cell.
+    if (!obus) {
+        ReleaseTile(tile);
+        return;
+    }
+    const engine::Ref<engine::GameObject>& launchPoint = camPositionMoved ? depart_j1 : depart_j2;
+    engine::GameObject& shell = obus.instantiate(launchPoint.get());
+    shell.transform().setLocalPosition({0, 0, -7});
+}

@@ -444,10 +444,14 @@ std::string IaPlayer::strikeRow(int card, int row) const {
         if (c3 + c5 + c7 < 2) return "";
         return name(c3 && (c5 || c7) ? 3 : 5);
     }
-    // Listed by their first column, so the first open triple gives the representative.
-    static constexpr std::array<std::array<int, 3>, 8> kTriples{
-        {{1, 3, 5}, {1, 3, 7}, {1, 3, 9}, {1, 5, 7}, {1, 5, 9}, {3, 5, 7}, {3, 5, 9}, {5, 7, 9}}};
-    for (const auto& triple : kTriples)
-        if (cellOpen(row, triple[0]) && cellOpen(row, triple[1]) && cellOpen(row, triple[2])) return name(triple[0]);
+    // Card 7 still finds a row worth striking while any three of its five columns are open (all
+    // ten triples); the representative is the row's first open column, 1, 3 or 5.
+    int open = 0, first = 0;
+    for (int col : {9, 7, 5, 3, 1})
+        if (cellOpen(row, col)) {
+            open += 1;
+            first = col;
+        }
+    if (open >= 3) return name(first);
     return "";
 }

@@ -1,5 +1,7 @@
 #pragma once
 // Small steps on scene references that may be absent: a missing reference skips its step.
+#include <vector>
+
 #include "platform/core/GameObject.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Image.h"
@@ -17,6 +19,13 @@ inline void tint(const engine::Ref<engine::GameObject>& object, engine::Color c)
         image->color = c;
     else if (auto* sprite = object->getComponent<engine::SpriteRenderer>())
         sprite->color = c;
+}
+
+// Shows or hides every picture of an object and its children, inactive ones included.
+inline void setRenderersEnabled(engine::GameObject& object, bool enabled) {
+    std::vector<engine::SpriteRenderer*> renderers;
+    object.getComponentsInChildren(renderers, true);
+    for (auto* r : renderers) r->setEnabled(enabled);
 }
 
 inline void showSprite(const engine::Ref<engine::GameObject>& object, const engine::Sprite& sprite) {

@@ -45,7 +45,7 @@ std::string languageName(const std::string& code) {
 
 }  // namespace
 
-cartesManager::cartesManager() : secCardMulti(124) {}
+cartesManager::cartesManager() : secCardMulti(kOwnershipMultiplier) {}
 
 void cartesManager::start() {
     langState = languageName(engine::Engine::current().locale().language());

@@ -34,6 +34,8 @@ public:
     PerCard<int> cardPrice{};
     std::string cardNames, cardIntro, cardInfo, cardDetail;
     int SelectedCard = 0;
+    // Keeps the stored entries from being the plain card ids; no marker of cards 1-15 holds a 5.
+    static constexpr int kOwnershipMultiplier = 124;
     int secCardMulti;
     PerCard<std::string> possessedCards{};
     std::string langState;

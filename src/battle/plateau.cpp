@@ -1,6 +1,7 @@
 #include "battle/plateau.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <spdlog/spdlog.h>
 
@@ -183,7 +184,9 @@ engine::Task plateau::checkIsIAPositioned() {
     if (DialogIAplacing::Instance) DialogIAplacing::Instance->Close();
     moveCam();
     setState(gameStateEnum::Playing);
-    if (playWithCards) sceneRefs::setShown(btCarteJ1, true);
+    if (!playWithCards) co_return;
+    sceneRefs::setShown(btCarteJ1, true);
+    boutonsCarteCtrl(true);  // player one may open the battle with a card
 }
 
 void plateau::AttackCase(engine::GameObject& tile) {
@@ -194,11 +197,15 @@ void plateau::AttackCase(engine::GameObject& tile) {
     setState(gameStateEnum::Waiting);
     armDefenceCards(id);
     engine::GameObject* aimed = &tile;
-    if (activeDefenseCard >= 0 && !tile.getComponent<kwCase>()->Attacked) {
-        const DefenseResponse response = reponseDefense(activeDefenseCard, tile, id, 0);
-        if (response.tile && response.tile->getComponent<kwCase>()) aimed = response.tile.get();
-        playedCardId = response.cardId;
-        if (!response.goOn) {
+    // An armed defence answers one attack only; on a cell fired at already it is lost unused.
+    const int defence = std::exchange(activeDefenseCard, -1);
+    std::vector<defResponseData> responses;
+    if (defence >= 0 && !tile.getComponent<kwCase>()->Attacked) responses = reponseDefense(defence, tile, id, 0);
+    if (!responses.empty()) {
+        const defResponseData& response = responses.front();
+        if (response.attackTile && response.attackTile->getComponent<kwCase>()) aimed = response.attackTile.get();
+        playedCardId = response.cardID;
+        if (!response.Continue) {
             spendShot();
             return;
         }
@@ -221,8 +228,9 @@ void plateau::armDefenceCards(int cardId) {
     if (P2oppoDefenseCard > 0 && playerTurn == playerTurnEnum::playerOne) {
         sceneRefs::setShown(btCarteJ2, true);
         afficheCarteJ2(P2oppoDefenseCard);
+        // The attacker's card meets the defence: it is spent whatever the defence does to it.
         disableInGameCard(cardId);
-        RemoveCard(P2oppoDefenseCard);
+        RemoveCard(cardId);
         activeDefenseCard = P2oppoDefenseCard;
         P2oppoDefenseCard = -1;
     }
@@ -292,19 +300,8 @@ void plateau::tellComputerOfHit(kwUnits& unit) {
     if (!computer) return;
     computer->unitHit = unit;
     computer->IaLastHitList.set(&unit, engine::Ref<kwUnits>(unit));
-    const auto index = plateauTilesKeys.find(CaseAttaquee);
+    const auto index = plateauTilesKeys.find(isTile ? isTile->name() : CaseAttaquee);
     if (index != plateauTilesKeys.end()) computer->lastShotHitInt = index->second;
-}
-
-void plateau::launchShell(engine::GameObject& tile) {
-    // Without a shell nothing would land to release the cell.
-    if (!obus) {
-        ReleaseTile(tile);
-        return;
-    }
-    const engine::Ref<engine::GameObject>& launchPoint = camPositionMoved ? depart_j1 : depart_j2;
-    engine::GameObject& shell = obus.instantiate(launchPoint.get());
-    shell.transform().setLocalPosition({0, 0, -7});
 }
 
 void plateau::internAttackCase(engine::GameObject& tile) { AttackCase(tile); }

@@ -18,6 +18,7 @@ public:
     void AttackCase(engine::GameObject& tile) override;
     void internAttackCase(engine::GameObject& tile) override;
     void checkUnitState() override;
+    void hitUnit(const ShotOutcome& shot, kwUnits* unit) override;
     engine::Task showDialog();
     void retrouMenu();
     void exitGame();
@@ -32,8 +33,6 @@ private:
     void spendShot();
     void playCard(engine::GameObject& tile);
     void firePlainShot(engine::GameObject& tile, kwCase& cell);
-    void hitUnit(const ShotOutcome& shot, kwUnits* unit);
     void tellComputerOfHit(kwUnits& unit);
-    void launchShell(engine::GameObject& tile);
     void endMatch(const std::string& winner, const std::string& phrase, bool won);
 };

@@ -29,6 +29,9 @@ void addDialogs(Context& ctx, const SoloGameDefinition::Dialogs& layout);
 // The help button goes on the interface's canvas, so the interface comes first.
 void addTutorial(Context& ctx, const SoloGameDefinition& definition);
 void addSound(Context& ctx);
+// The card effects' flying objects, the card button and list, and the computer's decks; after
+// the interface, whose canvas holds the buttons.
+void addCards(Context& ctx);
 // Last: it arranges what the other parts made, now and whenever the window changes.
 void addLayout(Context& ctx, const SoloGameDefinition& definition);
 // A button handler that clicks first, so that every button of the battle answers its press.

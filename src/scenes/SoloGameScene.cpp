@@ -13,6 +13,7 @@ void buildSoloGameScene(const SoloGameDefinition& definition, SoloGameParts part
     battle_scene::addEffects(ctx, definition.projectile);
     if (parts.computerOpponent) battle_scene::addComputerOpponent(ctx);
     battle_scene::addInterface(ctx, definition.interface);
+    battle_scene::addCards(ctx);
     battle_scene::addDialogs(ctx, definition.dialogs);
     if (parts.tutorial) battle_scene::addTutorial(ctx, definition);
     battle_scene::addSound(ctx);

@@ -21,11 +21,12 @@ namespace battle_fixture {
 
 struct Options {
     bool computer = false;  // with the computer opponent (it fires in its turns)
+    bool cards = false;     // a battle played with cards
 };
 
 // Loads the battle scene at a computer level and lets its start hooks run.
 inline bool open(test::Harness& h, int level, Options options = {}) {
-    h.chooseMode({.computerLevel = level});
+    h.chooseMode({.computerLevel = level, .cards = options.cards});
     h.registerScene("BattleFixture", [options](engine::Scene&) {
         buildSoloGameScene(SoloGameDefinition::load(), {.computerOpponent = options.computer, .tutorial = false});
     });

@@ -311,6 +311,9 @@ TEST_F(IaPlayerTest, RowStrikeAimsAtARowWithOpenCells) {
         {7, {"R2C3", "R2C5", "R2C7", "R8C1", "R8C9"}, "R2C3"},
         {7, {"R2C1", "R2C5", "R2C9"}, "R2C1"},
         {7, {"R2C5", "R2C7", "R2C9"}, "R2C5"},
+        // Any three open columns qualify a row, these two triples included.
+        {7, {"R3C1", "R3C7", "R3C9"}, "R3C1"},
+        {7, {"R5C3", "R5C7", "R5C9"}, "R5C3"},
         {7, {"R4C4"}, ""},
     };
     for (const Case& c : cases) {

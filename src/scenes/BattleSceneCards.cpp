@@ -1,0 +1,159 @@
+// The cards of a battle: the flying objects of the card effects, player one's card button with
+// its card list and cards-left counter, the opponent's card display, the collection's in-battle
+// list and the computer's decks.
+#include <string>
+
+#include "battle/IaPlayer.h"
+#include "battle/InstantVelocity.h"
+#include "battle/MissileController.h"
+#include "battle/cartesManager.h"
+#include "battle/droneposition.h"
+#include "battle/megabomb.h"
+#include "battle/plateau.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "scenes/BattleSceneParts.h"
+#include "scenes/SceneKit.h"
+
+namespace battle_scene {
+
+namespace {
+
+constexpr int kFlyerOrder = 40;
+constexpr int kCardCount = cartesManager::kCardCount;
+// Speeds that carry each mover across any cell of its board well within its flight.
+constexpr engine::Vec2 kDroneVelocity{12, 0};
+constexpr engine::Vec2 kPlaneVelocity{-16, 0};
+constexpr engine::Vec2 kBombVelocity{0, -24};
+
+const kit::Place kCardButton{{0, 0}, {110, 150}, {140, 196}};
+const kit::Place kCardsLeft{{0.5f, 1}, {0, 26}, {140, 44}};
+const kit::Place kOpponentCard{{1, 0}, {-110, 150}, {140, 196}};
+// Four by four, so that the list fits a phone held either way.
+const kit::Place kCardList{{0.5f, 0.5f}, {0, -30}, {650, 880}};
+const kit::Place kCardListClose{{1, 1}, {-10, -10}, {72, 72}};
+constexpr engine::Vec2 kListCard{140, 196};
+constexpr float kListGap = 10;
+constexpr int kListColumns = 4;
+
+// The computer's decks: the hard level draws on the first two, the others on the last two.
+const std::vector<int> kDeck1{12, 15, 11, 14, 7, 13};
+const std::vector<int> kDeck2{15, 9, 13, 10, 5, 1};
+const std::vector<int> kDeck3{0, 3, 5, 2, 6};
+const std::vector<int> kDeck4{4, 6, 12, 10, 8};
+
+engine::Ref<engine::GameObject> ref(engine::Component& c) { return engine::Ref<engine::GameObject>(c.gameObject()); }
+
+engine::GameObject& flyer(const std::string& name, const std::string& art) {
+    engine::GameObject& o = kit::sprite(name, art, {0, 0, -6}, kFlyerOrder).gameObject();
+    o.addComponent<engine::Rigidbody2D>();
+    return o;
+}
+
+engine::Ref<engine::GameObject> straightMover(const std::string& name, const std::string& art, engine::Vec2 velocity) {
+    engine::GameObject& o = flyer(name, art);
+    o.addComponent<InstantVelocity>().velocity = velocity;
+    o.setActive(false);
+    return engine::Ref<engine::GameObject>(o);
+}
+
+void addFlyers(plateau& m) {
+    m.card3 = straightMover("card3", "drone", kDroneVelocity);
+    m.card3->addComponent<droneposition>();
+    m.card6 = straightMover("card6", "drone", kDroneVelocity);
+    m.card5 = straightMover("card5", "planes_3", kPlaneVelocity);
+    m.card7 = straightMover("card7", "planes_5", kPlaneVelocity);
+    m.card13 = straightMover("card13", "planes_9", kPlaneVelocity);
+    m.card12 = straightMover("card12", "bomb", kBombVelocity);
+    m.card12->addComponent<megabomb>();
+    m.card8.reset(&kit::sprite("card8", "satellite", {0, 0, -6}, kFlyerOrder).gameObject());
+    m.card8->setActive(false);
+    engine::GameObject& missile = flyer("card9", "missile");
+    missile.addComponent<engine::CircleCollider2D>().radius = 0.3f;
+    missile.addComponent<MissileController>();
+    missile.setActive(false);
+    m.card9.reset(&missile);
+    m.uncoveredTile = engine::SpriteLibrary::get("revealed_cell");
+    m.uncoveredTileHit = engine::SpriteLibrary::get("revealed_cell_hit");
+}
+
+// The picture of each card: the collection's art when it has one, else the card back.
+void fillCardImages(cartesManager& cards) {
+    for (int id = 0; id < kCardCount; ++id) {
+        engine::Sprite& picture = cards.cardIdImages[static_cast<std::size_t>(id)];
+        if (picture.valid()) continue;
+        const std::string name = "card_" + std::to_string(id);
+        picture = engine::SpriteLibrary::get(engine::SpriteLibrary::has(name) ? name : "card_back");
+    }
+}
+
+// The list of the sixteen cards; the collection hides the ones not owned.
+engine::GameObject& addCardList(plateau& m, cartesManager& cards, engine::GameObject& canvas) {
+    auto& panel = kit::image(canvas, "cardsList", kCardList, "dialog_panel");
+    const engine::Ref<engine::GameObject> list = ref(panel);
+    const engine::Ref<plateau> manager(m);
+    constexpr int kRows = kCardCount / kListColumns;
+    for (int id = 0; id < kCardCount; ++id) {
+        const float col = static_cast<float>(id % kListColumns) - static_cast<float>(kListColumns - 1) / 2;
+        const int rowIndex = id / kListColumns;
+        const float row = static_cast<float>(kRows - 1) / 2 - static_cast<float>(rowIndex);
+        const kit::Place place{
+            {0.5f, 0.5f}, {col * (kListCard.x + kListGap), row * (kListCard.y + kListGap)}, kListCard};
+        const std::string sprite = cards.cardIdImages[static_cast<std::size_t>(id)].name;
+        auto& button = kit::button(panel.gameObject(), "cardsObj" + std::to_string(id), place, sprite, "", [=] {
+            if (manager) manager->playCardJ1(id);
+            if (list) list->setActive(false);
+        });
+        cards.cardsObj[static_cast<std::size_t>(id)] = ref(button);
+    }
+    kit::button(panel.gameObject(), "cardsListClose", kCardListClose, "icon_close", "", [list] {
+        if (list) list->setActive(false);
+    });
+    panel.gameObject().setActive(false);
+    return panel.gameObject();
+}
+
+void addCardButtons(plateau& m, cartesManager& cards, engine::GameObject& canvas) {
+    engine::GameObject& list = addCardList(m, cards, canvas);
+    const engine::Ref<engine::GameObject> listRef(list);
+    // The button is interactive only while a card may still be selected in this turn.
+    auto& button = kit::button(canvas, "btCarteJ1", kCardButton, "card_back", "", [listRef] {
+        if (listRef) listRef->setActive(!listRef->activeSelf());
+    });
+    m.btCarteJ1 = ref(button);
+    m.btCarteJ1Image = button.getComponent<engine::Image>();
+    m.btCarteStaticImage = engine::SpriteLibrary::get("card_back");
+    auto& left = kit::label(button.gameObject(), "cardsLeftText", kCardsLeft, "0", 34);
+    left.bold = true;
+    m.cardsLeftText.reset(&left);
+    auto& opponent = kit::image(canvas, "btCarteJ2", kOpponentCard, "card_back");
+    opponent.raycastTarget = false;
+    m.btCarteJ2 = ref(opponent);
+    m.btCarteJ2Image.reset(&opponent);
+    m.btCarteJ1->setActive(false);
+    m.btCarteJ2->setActive(false);
+}
+
+}  // namespace
+
+void addCards(Context& ctx) {
+    plateau& m = *ctx.manager;
+    addFlyers(m);
+    auto& cards = engine::createGameObject("cartesManager").addComponent<cartesManager>();
+    cards.inGameCards = true;
+    m.cartesManager_.reset(&cards);
+    fillCardImages(cards);
+    if (ctx.canvas) addCardButtons(m, cards, *ctx.canvas);
+    if (!ctx.opponent) return;
+    ctx.opponent->IaDeck1 = kDeck1;
+    ctx.opponent->IaDeck2 = kDeck2;
+    ctx.opponent->IaDeck3 = kDeck3;
+    ctx.opponent->IaDeck4 = kDeck4;
+}
+
+}  // namespace battle_scene
