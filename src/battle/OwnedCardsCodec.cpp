@@ -31,9 +31,9 @@ Decoded decode(const std::string& stored, int multiplier) {
         const std::size_t end = stored.find(kSeparator, begin);
         const std::size_t length = (end == std::string::npos ? stored.size() : end) - begin;
         std::string& entry = out.entries[static_cast<std::size_t>(id)];
-        if (length <= kLongestEntry) entry = stored.substr(begin, length);
+        if (length <= kLongestEntry) entry.assign(stored, begin, length);
         if (length > kLongestEntry || !isKnownEntry(entry, id, multiplier)) {
-            entry = "0";
+            entry.assign(1, '0');
             out.wellFormed = false;
         }
         if (end == std::string::npos) break;
