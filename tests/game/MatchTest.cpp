@@ -280,7 +280,7 @@ TEST_F(Match, LeavingDuringAMatchShowsWhatIsAtStake) {
     startBattle(1);
     manager().retrouMenu();
     EXPECT_TRUE(DialogQuitGame::Instance->isVisible());
-    EXPECT_EQ(manager().xpLoseAmount->text, "0");
+    EXPECT_EQ(manager().xpLoseAmount->text, "20");
     h.frame();
     EXPECT_EQ(h.activeScene(), "BattleFixture");
 }
