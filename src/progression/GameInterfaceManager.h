@@ -15,6 +15,10 @@ public:
     // The music starts a moment after the scene, so its synthesis does not hold up the first frame.
     float musicDelay = 0.5f;
 
+    // The match result to show, written by the player store when it credits the match.
+    bool multiPlayerGame = false;
+    int clefs = 0, xprc = 0, tune = 0, ud_xprc = 0, ud_tune = 0, nbrDestroyedUnit = 0;
+
     void awake() override;
     void start() override;
 

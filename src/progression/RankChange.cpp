@@ -1,8 +1,84 @@
 #include "progression/RankChange.h"
 
-#include "platform/core/Singleton.h"
+#include <spdlog/spdlog.h>
 
-void RankChange::awake() { engine::registerNewest(RankChange::Instance, *this); }
-void RankChange::upRank(int, int) {}
-void RankChange::downRank(int, int) {}
-void RankChange::closeRankAnim() {}
+#include <algorithm>
+#include <cstddef>
+
+#include "platform/core/Singleton.h"
+#include "ui/sound/soundManager.h"
+
+namespace {
+
+void show(const engine::Ref<engine::GameObject>& object, bool shown) {
+    if (object) object->setActive(shown);
+}
+
+void playSound(soundManager::Sound soundManager::*sound) {
+    if (soundManager* sounds = soundManager::Instance.get()) sounds->playFXSound(sounds->*sound);
+}
+
+}  // namespace
+
+void RankChange::awake() {
+    engine::registerNewest(RankChange::Instance, *this);
+    bindInvokable("prepareAnim", &RankChange::prepareAnim);
+    bindInvokable("playRankAnim", &RankChange::playRankAnim);
+    bindInvokable("showParticulesUP", &RankChange::showParticulesUP);
+    bindInvokable("showParticulesDown", &RankChange::showParticulesDown);
+    bindInvokable("closeRankAnim", &RankChange::closeRankAnim);
+}
+
+const engine::Sprite& RankChange::insignia(int coef) const {
+    return rankImages[static_cast<std::size_t>(std::clamp(coef, 0, kRankCount - 1))];
+}
+
+void RankChange::upRank(int oldrank, int newrank) {
+    spdlog::info("oldrank: {} | newrank: {}", oldrank, newrank);
+    open(oldrank, newrank, rankAnimationEnum::rankUpgrade, 0, "showParticulesUP");
+}
+
+void RankChange::downRank(int oldrank, int newrank) {
+    spdlog::info("oldrank: {} | newrank: {}", oldrank, newrank);
+    open(newrank, oldrank, rankAnimationEnum::rankDowngrade, -410, "showParticulesDown");
+}
+
+void RankChange::open(int lower, int higher, rankAnimationEnum animation, float sliderX, const char* particles) {
+    if (oldRank) oldRank->sprite = insignia(lower);
+    if (newRank) newRank->sprite = insignia(higher);
+    ShowAnimation = animation;
+    if (rkImgSlider) rkImgSlider->transform().setLocalPosition({sliderX, 0, 0});
+    invoke("prepareAnim", 0.75);
+    invoke(particles, 1.25);
+    show(popup, true);
+}
+
+void RankChange::prepareAnim() {
+    show(rkImgSlider, true);
+    invoke("playRankAnim", 0.5);
+    invoke("closeRankAnim", 5.5);
+}
+
+void RankChange::playRankAnim() {
+    if (!rankSlider || ShowAnimation == rankAnimationEnum::None) return;
+    rankSlider->play(ShowAnimation == rankAnimationEnum::rankDowngrade ? "rankDowngrade" : "rankUpgrade");
+}
+
+void RankChange::showParticulesUP() {
+    playSound(&soundManager::rankUpgrade);
+    show(upArrowImg, true);
+    show(particuleUp, true);
+}
+
+void RankChange::showParticulesDown() {
+    playSound(&soundManager::rankDowngrade);
+    show(downArrowImg, true);
+    show(particuleDown, true);
+}
+
+void RankChange::closeRankAnim() {
+    for (const char* name : {"prepareAnim", "showParticulesUP", "showParticulesDown", "playRankAnim", "closeRankAnim"})
+        cancelInvoke(name);
+    for (const auto* object : {&particuleUp, &particuleDown, &rkImgSlider, &upArrowImg, &downArrowImg, &popup})
+        show(*object, false);
+}

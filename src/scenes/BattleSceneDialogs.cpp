@@ -15,6 +15,7 @@
 #include "progression/GameInterfaceManager.h"
 #include "progression/scoreManager.h"
 #include "scenes/BattleSceneParts.h"
+#include "scenes/PlayerStoreDefinition.h"
 #include "scenes/SceneKit.h"
 #include "ui/BattleBackKey.h"
 #include "ui/dialogs/DialogAnimations.h"
@@ -118,7 +119,7 @@ void addDialogs(Context& ctx, const SoloGameDefinition::Dialogs& layout) {
     plateau& m = *ctx.manager;
     auto& canvas = kit::canvas("DialogCanvas", 10);
     ctx.dialogs.reset(&canvas);
-    engine::createGameObject("scoreManager").addComponent<scoreManager>();
+    PlayerStoreDefinition::load().applyTo(engine::createGameObject("scoreManager").addComponent<scoreManager>());
     auto& music = engine::createGameObject("battleMusic").addComponent<engine::AudioSource>();
     music.volume = 0.45f;
     engine::createGameObject("GameInterfaceManager").addComponent<GameInterfaceManager>().battleMusic.reset(&music);

@@ -13,6 +13,7 @@
 #include "progression/scoreManager.h"
 #include "records/PersistentManagerScript.h"
 #include "scenes/CardCatalogue.h"
+#include "scenes/PlayerStoreDefinition.h"
 #include "scenes/SceneKit.h"
 #include "ui/HomeManager.h"
 #include "ui/dialogs/DialogAnimations.h"
@@ -124,6 +125,7 @@ void buildCartesScene(engine::Scene&) {
     PersistentManagerScript::get();
 
     auto& store = engine::createGameObject("scoreManager").addComponent<scoreManager>();
+    PlayerStoreDefinition::load().applyTo(store);
     auto& canvas = kit::canvas("CartesCanvas", 0);
     auto& home = engine::createGameObject("HomeManager").addComponent<HomeManager>();
     home.inputGroup.reset(&canvas.addComponent<engine::CanvasGroup>());

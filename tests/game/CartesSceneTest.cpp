@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "progression/scoreManager.h"
 #include "scenes/CardCatalogue.h"
 #include "support/Harness.h"
 #include "support/TempFolder.h"
@@ -36,8 +37,17 @@ std::string owning(std::initializer_list<int> ids) {
     return ownedcards::encode(entries);
 }
 
-// The coins as the player store keeps them until it adds its cross-checked forms.
-void setCoins(test::Harness& h, int coins) { h.prefs().setInt("tune", coins); }
+// Gives the player exactly `coins`, written through a player store as the game writes them.
+void setCoins(test::Harness& h, int coins) {
+    auto scope = h.enter();
+    engine::GameObject& writer = engine::createGameObject("coinsWriter");
+    auto& store = writer.addComponent<scoreManager>();
+    store.RemoveCoins(store.Coins());
+    store.AddCoins(coins);
+    engine::destroyImmediate(writer);
+}
+
+int coinsIn(test::Harness& h) { return h.component<scoreManager>("scoreManager")->Coins(); }
 
 struct CartesScene : ::testing::Test {
     test::Harness h;
@@ -98,7 +108,7 @@ TEST_F(CartesScene, BuyingCardZeroAndTheLastStoresTheirMarkers) {
         h.tap("buyButton");
         coins -= price(c.id);
         EXPECT_EQ(h.prefString("poca"), c.stored);
-        EXPECT_EQ(h.prefInt("tune"), coins);
+        EXPECT_EQ(coinsIn(h), coins);
         EXPECT_EQ(h.component<engine::Text>("tunBarTxt")->text, std::to_string(coins));
         EXPECT_TRUE(m.checkIfCardIsPossessed(c.id));
         EXPECT_FALSE(buyable()) << "an owned card cannot be bought again";
@@ -128,7 +138,7 @@ TEST_F(CartesScene, BuyButtonIsOffForOwnedLockedAndTooDearCards) {
         EXPECT_FALSE(buyable());
         // Reaching the purchase anyway neither charges nor grants.
         m.buyCard();
-        EXPECT_EQ(h.prefInt("tune"), c.player.coins);
+        EXPECT_EQ(coinsIn(h), c.player.coins);
         EXPECT_EQ(h.prefString("poca"), before);
     }
     cartesManager& m = open({1500, 0, {}});
@@ -191,7 +201,7 @@ TEST(CartesSceneRestart, OwnershipAndCoinsSurviveARestart) {
     cartesManager& m = *second.component<cartesManager>("cartesManager");
     EXPECT_TRUE(m.checkIfCardIsPossessed(3));
     EXPECT_FALSE(m.checkIfCardIsPossessed(0));
-    EXPECT_EQ(second.prefInt("tune"), 10'000 - CardCatalogue::load().cards[3].price);
+    EXPECT_EQ(coinsIn(second), 10'000 - CardCatalogue::load().cards[3].price);
     EXPECT_EQ(second.get("carte3").getComponent<engine::Image>()->color, kOwnedTint);
 }
 
@@ -228,7 +238,7 @@ TEST_F(CartesScene, UnknownCardIdsAreRefused) {
     m.buyCard();
     m.SelectedCard = 16 * m.secCardMulti;
     m.buyCard();
-    EXPECT_EQ(h.prefInt("tune"), 100'000);
+    EXPECT_EQ(coinsIn(h), 100'000);
     EXPECT_EQ(h.prefString("poca"), kNoneOwned);
 }
 
@@ -239,7 +249,7 @@ TEST_F(CartesScene, APurchaseWhoseCoinsAreNotTakenGrantsNothing) {
     m.buyCard();
     EXPECT_FALSE(m.checkIfCardIsPossessed(4));
     EXPECT_EQ(h.prefString("poca"), kNoneOwned);
-    EXPECT_EQ(h.prefInt("tune"), 100'000);
+    EXPECT_EQ(coinsIn(h), 100'000);
 }
 
 // The battle's card list: buttons made here stand in for the battle scene's list.

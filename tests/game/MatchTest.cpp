@@ -217,7 +217,6 @@ TEST_F(Match, ACellRefusesTapsWhileTheCameraMovesOrAShellFlies) {
 
 TEST_F(Match, DestroyingTheLastEnemyUnitWinsAndShowsTheDialogLater) {
     startBattle(0);
-    const test::LogCapture log;
     plateau& m = manager();
     for (const auto& object : std::vector<engine::Ref<engine::GameObject>>(m.AiGameUnitsList))
         for (const std::string& c : cellsOfEnemy(object->name())) fireAt(c);
@@ -225,7 +224,7 @@ TEST_F(Match, DestroyingTheLastEnemyUnitWinsAndShowsTheDialogLater) {
     EXPECT_EQ(m.nbrDestroyedUnit, 5);
     EXPECT_EQ(m.totalP1UnitsLeft, 0);
     EXPECT_EQ(h.prefString("lastWinner"), "Player1");
-    EXPECT_EQ(log.count("Match result not credited yet"), 1) << "the last shot runs the end test twice";
+    EXPECT_EQ(h.prefInt("vctr", 0), 1) << "the last shot runs the end test twice; the win counts once";
     EXPECT_EQ(DialogWinLose::Instance->winLoseText->text, "You win!");
     EXPECT_EQ(h.prefInt("kwHQbEG", -1), 0);
     EXPECT_FALSE(m.boutonRetour->activeSelf());
@@ -283,7 +282,7 @@ TEST_F(Match, LeavingDuringAMatchShowsWhatIsAtStake) {
     startBattle(1);
     manager().retrouMenu();
     EXPECT_TRUE(DialogQuitGame::Instance->isVisible());
-    EXPECT_EQ(manager().xpLoseAmount->text, "0");
+    EXPECT_EQ(manager().xpLoseAmount->text, "20");
     h.frame();
     EXPECT_EQ(h.activeScene(), "BattleFixture");
 }

@@ -1,0 +1,27 @@
+#pragma once
+// The platform's game services: sign-in, the cloud saved game and the leaderboard. A stand-in
+// until the cloud services arrive: nobody is signed in, and each request is logged and dropped.
+// Survives scene loads; the first instance is kept.
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/InstanceSlot.h"
+
+class GameServicesScript : public engine::Component {
+public:
+    static inline engine::InstanceSlot<GameServicesScript> Instance;
+
+    // The leaderboard that receives the player's experience.
+    std::string experienceLeaderboard = "kw_experience";
+    bool isAuthed = false;
+
+    void awake() override;
+
+    void SaveToCloud();
+    void AddScoreToLeaderboard(const std::string& leaderboard, int score);
+    // Replaces the local progression with the cloud record.
+    void RemplacerDonneesActuelles();
+    // Shows the record the next cloud save would write.
+    void DonneesActuelles();
+    void showUI();
+};
