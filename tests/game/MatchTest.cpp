@@ -11,7 +11,6 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Image.h"
-#include "support/LogCapture.h"
 #include "ui/dialogs/DialogIAplacing.h"
 #include "ui/dialogs/DialogQuitGame.h"
 #include "ui/dialogs/DialogWinLose.h"
