@@ -12,7 +12,6 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "progression/GameInterfaceManager.h"
 #include "progression/scoreManager.h"
 #include "scenes/BattleSceneParts.h"
 #include "scenes/SceneKit.h"
@@ -112,9 +111,6 @@ void addDialogs(Context& ctx, const SoloGameDefinition::Dialogs& layout) {
     auto& canvas = kit::canvas("DialogCanvas", 10);
     ctx.dialogs.reset(&canvas);
     engine::createGameObject("scoreManager").addComponent<scoreManager>();
-    auto& music = engine::createGameObject("battleMusic").addComponent<engine::AudioSource>();
-    music.volume = 0.45f;
-    engine::createGameObject("GameInterfaceManager").addComponent<GameInterfaceManager>().battleMusic.reset(&music);
 
     Panel p{};
     makeDialog<DialogPostion>(canvas, "DialogPostion", layout.DialogPostion.frame, p);

@@ -228,18 +228,14 @@ TEST_F(BaseDialogTest, ShowsAgainAfterACloseWithoutAnimation) {
     EXPECT_TRUE(d.DialogBox->activeInHierarchy());
 }
 
-// The end-of-match screen stands in as a return to the home screen for now: reaching it shows
-// as the load of "MainMenu".
 TEST_F(DialogTest, ClosingWinLoseGoesOnToTheEndScreen) {
-    h.registerScene("MainMenu", [](engine::Scene&) {});
     auto& d = makeDialog<DialogWinLose>("WinLose", eShowAnimation::Grow, eCloseAnimation::Shrink);
     d.Show();
     h.seconds(0.5);
-    engine::createGameObject("Interface").addComponent<GameInterfaceManager>();
+    auto& gim = engine::createGameObject("Interface").addComponent<GameInterfaceManager>();
     d.Close();
     EXPECT_FALSE(d.isVisible());
-    h.frame();
-    EXPECT_EQ(h.activeScene(), "MainMenu");
+    EXPECT_TRUE(gim.endGameShown());
 }
 
 TEST_F(DialogTest, WinLoseClosesWithoutABattleInterface) {
