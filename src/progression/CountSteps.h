@@ -8,8 +8,10 @@ namespace countsteps {
 // The value to show from `shown` on the way to `end` (dir +1 counting up, -1 down): each leap,
 // largest first, is taken once when it still stops short of the end.
 inline long long leap(long long shown, long long end, int dir, std::span<const int> leaps) {
-    for (const int step : leaps)
-        if (dir * (end - (shown + dir * step)) > 0) shown += dir * step;
+    for (const int step : leaps) {
+        const long long move = static_cast<long long>(dir) * step;
+        if (dir * (end - (shown + move)) > 0) shown += move;
+    }
     return shown;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "progression/GameInterfaceManager.h"
+#include "progression/scoreManager.h"
 #include "scenes/BattleSceneParts.h"
 #include "scenes/EndScreenDefinition.h"
 #include "scenes/SceneKit.h"
@@ -124,6 +125,33 @@ void addButtons(GameInterfaceManager& gim, engine::GameObject& panel) {
     kit::button(panel, "home", kAnywhere, "button_blue", phrase("home"), call(&GameInterfaceManager::retourMenu));
 }
 
+// The developer's result buttons, shown only when the scene sets testActif: each ends the match
+// as a win or a loss of one mode through the player store.
+void addTestButtons(GameInterfaceManager& gim, engine::GameObject& canvas) {
+    auto& panel = kit::fullScreen(canvas, "boutonsTest");
+    struct Test {
+        const char* label;
+        const char* mode;
+        bool win;
+    };
+    const Test tests[] = {{"win IA", "IA", true},         {"lose IA", "IA", false},
+                          {"win local", "local", true},   {"lose local", "local", false},
+                          {"win online", "online", true}, {"lose online", "online", false}};
+    float y = -60;
+    for (const Test& t : tests) {
+        kit::button(panel, std::string("test ") + t.label, {{0, 1}, {110, y}, {200, 50}}, "button_grey", t.label, [t] {
+            if (!scoreManager::Instance) return;
+            if (t.win)
+                scoreManager::Instance->testWin(t.mode);
+            else
+                scoreManager::Instance->testLose(t.mode);
+        });
+        y -= 60;
+    }
+    panel.setActive(false);
+    gim.boutonsTest.reset(&panel);
+}
+
 // Every named object under the cover takes its place in the layout that suits the window, and
 // the panel shrinks to fit a window smaller than the layout.
 void layout(engine::GameObject& cover, const engine::Canvas& canvas, const EndScreenDefinition& definition) {
@@ -173,6 +201,7 @@ void addEndScreen(Context& ctx) {
     addCounters(gim, panel.gameObject());
     addButtons(gim, panel.gameObject());
     addLayoutWatcher(cover, *canvasObject.getComponent<engine::Canvas>(), definition);
+    addTestButtons(gim, canvasObject);
     gim.endGame.reset(&cover);
     cover.setActive(false);
 }

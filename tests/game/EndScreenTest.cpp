@@ -114,7 +114,7 @@ TEST_F(EndScreen, RecapsShowEveryCellOfBothBoardsAsItEnded) {
             for (int j = 0; j < 9; ++j) {
                 const std::string row = std::to_string(i + 1), column = std::to_string(j + 1);
                 const std::string name = second ? "K" + row + "Q" + column : "R" + row + "C" + column;
-                const engine::GameObject& tile = *tiles[static_cast<std::size_t>(i * 9 + j)];
+                const engine::GameObject& tile = *tiles[static_cast<std::size_t>(i) * 9 + static_cast<std::size_t>(j)];
                 EXPECT_EQ(tile.getComponent<engine::Image>()->sprite.name, expectedTile(manager().findCell(name)))
                     << name;
                 const engine::Vec2 at = tile.getComponent<engine::RectTransform>()->anchoredPosition;
@@ -187,6 +187,7 @@ TEST_F(EndScreen, ALossCountsTheExperienceDownAndNeverBelowZero) {
 TEST_F(EndScreen, WithNoWinnerStoredTheScreenShowsTheLoss) {
     open(1);
     EXPECT_EQ(h.prefInt("kwNbPL"), 1) << "one more battle launched";
+    EXPECT_FALSE(h.get("boutonsTest").activeSelf()) << "the scene keeps the test buttons hidden";
     h.prefs().deleteKey("lastWinner");
     DialogWinLose::Instance->Close();
     h.frame();
