@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "SoloGameSetup.h"
 #include "Samples.h"
+#include "SoloGameSetup.h"
 #include "platform/core/Time.h"
 #include "ui/dialogs/DialogWinLose.h"
 
@@ -30,18 +30,28 @@ void saveShot(engine::Engine& e, int width, int height, const std::string& momen
     e.backend().renderer()->saveScreenshot(folder + name);
 }
 
-void countUpFrames(std::uint32_t seed, int width, int height, bench::Samples& samples) {
+double timedFrame(engine::Engine& e) {
+    const auto begin = std::chrono::steady_clock::now();
+    e.frame(kFrame);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+}
+
+// Frames of the count-up, and for comparison those of the second before it, under the result dialog.
+struct Phases {
+    bench::Samples dialog, countUp;
+};
+
+void countUpFrames(std::uint32_t seed, int width, int height, Phases& phases) {
     auto e = bench::soloGame(seed, bench::offscreenBackend(width, height));
     const double start = engine::Time::timeAsDouble();
     while (!resultShown() && engine::Time::timeAsDouble() - start < kBattleCap) e->frame(kFrame);
     if (!resultShown()) return;
+    for (int f = 0; f < 60; ++f) phases.dialog.add(timedFrame(*e));
     DialogWinLose::Instance->Close();
     const double closed = engine::Time::timeAsDouble();
     bool midShot = false;
     while (engine::Time::timeAsDouble() - closed < kCountUp) {
-        const auto begin = std::chrono::steady_clock::now();
-        e->frame(kFrame);
-        samples.add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+        phases.countUp.add(timedFrame(*e));
         if (!midShot && engine::Time::timeAsDouble() - closed > 3.2) {
             saveShot(*e, width, height, "counting");
             midShot = true;
@@ -52,13 +62,14 @@ void countUpFrames(std::uint32_t seed, int width, int height, bench::Samples& sa
 
 void BM_EndScreenCountUp(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
-    bench::Samples samples;
+    Phases phases;
     std::uint32_t seed = 1;
-    for (auto _ : state) countUpFrames(seed++, width, height, samples);
-    state.counters["frames"] = static_cast<double>(samples.size());
-    state.counters["p50_ms"] = samples.percentile(0.5);
-    state.counters["p99_ms"] = samples.percentile(0.99);
-    state.counters["max_ms"] = samples.max();
+    for (auto _ : state) countUpFrames(seed++, width, height, phases);
+    state.counters["frames"] = static_cast<double>(phases.countUp.size());
+    state.counters["p50_ms"] = phases.countUp.percentile(0.5);
+    state.counters["p99_ms"] = phases.countUp.percentile(0.99);
+    state.counters["max_ms"] = phases.countUp.max();
+    state.counters["dialog_p50_ms"] = phases.dialog.percentile(0.5);
 }
 BENCHMARK(BM_EndScreenCountUp)
     ->Args({1920, 1080})

@@ -45,6 +45,28 @@ engine::Template tileTemplate(const std::string& sprite, float size) {
     });
 }
 
+// A plain body with a gold edge: art as large as the panel would take most of the renderer's
+// picture budget at 1080p and be drawn again every frame.
+engine::Image& addPanel(engine::GameObject& cover) {
+    auto& panel = kit::image(cover, "panel", kAnywhere, "", {31, 42, 24, 245});
+    auto& edge = kit::fullScreen(panel.gameObject(), "edge");
+    const kit::Place sides[] = {{{0.5f, 1}, {0, -16}, {0, 4}},
+                                {{0.5f, 0}, {0, 16}, {0, 4}},
+                                {{0, 0.5f}, {16, 0}, {4, 0}},
+                                {{1, 0.5f}, {-16, 0}, {4, 0}}};
+    for (const kit::Place& side : sides) {
+        auto& bar = kit::image(edge, "side", side, "", kGold);
+        bar.raycastTarget = false;
+        // Along its side it spans the panel less the corners' margin.
+        auto* rect = bar.gameObject().getComponent<engine::RectTransform>();
+        const bool horizontal = side.size.x == 0;
+        rect->anchorMin = horizontal ? engine::Vec2{0, side.anchor.y} : engine::Vec2{side.anchor.x, 0};
+        rect->anchorMax = horizontal ? engine::Vec2{1, side.anchor.y} : engine::Vec2{side.anchor.x, 1};
+        rect->sizeDelta = horizontal ? engine::Vec2{-32, 4} : engine::Vec2{4, -32};
+    }
+    return panel;
+}
+
 void addTopStrip(GameInterfaceManager& gim, engine::GameObject& panel) {
     auto& strip = kit::fullScreen(panel, "endGameTopElmnt");
     gim.endGameTopElmnt.reset(&strip);
@@ -166,10 +188,7 @@ void layout(engine::GameObject& cover, const engine::Canvas& canvas, const EndSc
     }
     const engine::Vec2 panel = chosen.at("panel").size;
     const float scale = std::min({1.0f, size.x / panel.x, size.y / panel.y});
-    engine::GameObject* p = cover.findChild("panel");
-    if (!p) return;
-    p->transform().setLocalScale({scale, scale, 1});
-    if (auto* image = p->getComponent<engine::Image>()) image->setSprite(wide ? "end_panel" : "end_panel_tall");
+    if (engine::GameObject* p = cover.findChild("panel")) p->transform().setLocalScale({scale, scale, 1});
 }
 
 void addLayoutWatcher(engine::GameObject& cover, engine::Canvas& canvas, const EndScreenDefinition& definition) {
@@ -193,7 +212,7 @@ void addEndScreen(Context& ctx) {
     auto& canvasObject = kit::canvas("EndGameCanvas", 5);
     auto& cover = kit::fullScreen(canvasObject, "endGame");
     cover.addComponent<engine::Image>().color = {0, 0, 0, 170};
-    auto& panel = kit::image(cover, "panel", kAnywhere, "end_panel");
+    auto& panel = addPanel(cover);
     addTopStrip(gim, panel.gameObject());
     addMatchFacts(gim, panel.gameObject());
     addRewardTable(gim, panel.gameObject());
