@@ -12,7 +12,6 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "progression/GameInterfaceManager.h"
 #include "progression/scoreManager.h"
 #include "scenes/BattleSceneParts.h"
 #include "scenes/PlayerStoreDefinition.h"
@@ -120,9 +119,6 @@ void addDialogs(Context& ctx, const SoloGameDefinition::Dialogs& layout) {
     auto& canvas = kit::canvas("DialogCanvas", 10);
     ctx.dialogs.reset(&canvas);
     PlayerStoreDefinition::load().applyTo(engine::createGameObject("scoreManager").addComponent<scoreManager>());
-    auto& music = engine::createGameObject("battleMusic").addComponent<engine::AudioSource>();
-    music.volume = 0.45f;
-    engine::createGameObject("GameInterfaceManager").addComponent<GameInterfaceManager>().battleMusic.reset(&music);
 
     auto& back = engine::createGameObject("BattleBackKey").addComponent<BattleBackKey>();
     if (m.boutonRetour) back.returnButton.reset(m.boutonRetour->getComponent<engine::Button>());

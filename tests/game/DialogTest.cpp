@@ -12,6 +12,7 @@
 #include "ui/HomeManager.h"
 #include "ui/dialogs/Dialog.h"
 #include "ui/dialogs/DialogAnimations.h"
+#include "ui/dialogs/DialogCartes.h"
 #include "ui/dialogs/DialogIAplacing.h"
 #include "ui/dialogs/DialogPostion.h"
 #include "ui/dialogs/DialogQuitGame.h"
@@ -228,18 +229,28 @@ TEST_F(BaseDialogTest, ShowsAgainAfterACloseWithoutAnimation) {
     EXPECT_TRUE(d.DialogBox->activeInHierarchy());
 }
 
-// The end-of-match screen stands in as a return to the home screen for now: reaching it shows
-// as the load of "MainMenu".
 TEST_F(DialogTest, ClosingWinLoseGoesOnToTheEndScreen) {
-    h.registerScene("MainMenu", [](engine::Scene&) {});
     auto& d = makeDialog<DialogWinLose>("WinLose", eShowAnimation::Grow, eCloseAnimation::Shrink);
     d.Show();
     h.seconds(0.5);
-    engine::createGameObject("Interface").addComponent<GameInterfaceManager>();
+    auto& gim = engine::createGameObject("Interface").addComponent<GameInterfaceManager>();
     d.Close();
     EXPECT_FALSE(d.isVisible());
-    h.frame();
-    EXPECT_EQ(h.activeScene(), "MainMenu");
+    EXPECT_TRUE(gim.endGameShown());
+}
+
+// The card list counts as visible until its close ends, and that end hides it even when it was
+// shown again meanwhile. The back key of the battle interface closes it.
+TEST_F(DialogTest, CardListHidesAtTheEndOfItsCloseWhateverHappenedMeanwhile) {
+    auto& d = makeDialog<DialogCartes>("Cartes", eShowAnimation::FadeIn, eCloseAnimation::FadeOut);
+    engine::createGameObject("Interface").addComponent<GameInterfaceManager>().showCardsList();
+    EXPECT_TRUE(d.isVisible());
+    h.pressKey(engine::Key::Back);
+    EXPECT_TRUE(d.isVisible()) << "still counted visible while it closes";
+    d.Show();
+    h.seconds(0.6);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_FALSE(boxActive(d));
 }
 
 TEST_F(DialogTest, WinLoseClosesWithoutABattleInterface) {

@@ -100,13 +100,17 @@ TEST_P(SoloBattle, PlacesFiresAndEndsWithAWinnerAndTheDialog) {
     h.seconds(0.2);
     EXPECT_TRUE(DialogWinLose::Instance->isVisible());
 
-    // Its button leads on, with the result's stinger, to the home screen until the end screen exists.
+    // Its button leads on, with the result's stinger, to the end-of-match screen, and from there home.
     const int plays = h.backend().silentAudio().playCount();
     h.seconds(0.5);
     h.tap("WinLoseOk");
     h.frame();
-    EXPECT_EQ(h.activeScene(), "MainMenu");
+    EXPECT_TRUE(h.get("endGame").activeInHierarchy());
     EXPECT_GT(h.backend().silentAudio().playCount(), plays);
+    h.seconds(1);
+    h.tap("home");
+    h.frame();
+    EXPECT_EQ(h.activeScene(), "MainMenu");
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SoloBattle, ::testing::Values(0, 1, 2));
