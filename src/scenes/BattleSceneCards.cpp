@@ -17,8 +17,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "progression/GameInterfaceManager.h"
 #include "scenes/BattleSceneParts.h"
 #include "scenes/SceneKit.h"
+#include "ui/dialogs/DialogCartes.h"
 
 namespace battle_scene {
 
@@ -92,10 +94,16 @@ void fillCardImages(cartesManager& cards) {
     }
 }
 
-// The list of the sixteen cards; the collection hides the ones not owned.
-engine::GameObject& addCardList(plateau& m, cartesManager& cards, engine::GameObject& canvas) {
-    auto& panel = kit::image(canvas, "cardsList", kCardList, "dialog_panel");
-    const engine::Ref<engine::GameObject> list = ref(panel);
+// Closes the card list, when the scene has one.
+void closeCardList() {
+    if (DialogCartes* list = DialogCartes::Instance.get(); list && list->isVisible()) list->Close();
+}
+
+// The list of the sixteen cards, a dialog the battle interface opens; the collection hides the
+// cards not owned.
+void addCardList(plateau& m, cartesManager& cards, engine::GameObject& canvas) {
+    auto& holder = kit::fullScreen(canvas, "DialogCartes");
+    auto& panel = kit::image(holder, "cardsList", kCardList, "dialog_panel");
     const engine::Ref<plateau> manager(m);
     constexpr int kRows = kCardCount / kListColumns;
     for (int id = 0; id < kCardCount; ++id) {
@@ -107,23 +115,23 @@ engine::GameObject& addCardList(plateau& m, cartesManager& cards, engine::GameOb
         const std::string sprite = cards.cardIdImages[static_cast<std::size_t>(id)].name;
         auto& button = kit::button(panel.gameObject(), "cardsObj" + std::to_string(id), place, sprite, "", [=] {
             if (manager) manager->playCardJ1(id);
-            if (list) list->setActive(false);
+            closeCardList();
         });
         cards.cardsObj[static_cast<std::size_t>(id)] = ref(button);
     }
-    kit::button(panel.gameObject(), "cardsListClose", kCardListClose, "icon_close", "", [list] {
-        if (list) list->setActive(false);
-    });
+    kit::button(panel.gameObject(), "cardsListClose", kCardListClose, "icon_close", "", closeCardList);
     panel.gameObject().setActive(false);
-    return panel.gameObject();
+    holder.addComponent<DialogCartes>().DialogBox = ref(panel);
 }
 
 void addCardButtons(plateau& m, cartesManager& cards, engine::GameObject& canvas) {
-    engine::GameObject& list = addCardList(m, cards, canvas);
-    const engine::Ref<engine::GameObject> listRef(list);
+    addCardList(m, cards, canvas);
     // The button is interactive only while a card may still be selected in this turn.
-    auto& button = kit::button(canvas, "btCarteJ1", kCardButton, "card_back", "", [listRef] {
-        if (listRef) listRef->setActive(!listRef->activeSelf());
+    auto& button = kit::button(canvas, "btCarteJ1", kCardButton, "card_back", "", [] {
+        if (DialogCartes* list = DialogCartes::Instance.get(); list && list->isVisible())
+            list->Close();
+        else if (GameInterfaceManager::Instance)
+            GameInterfaceManager::Instance->showCardsList();
     });
     m.btCarteJ1 = ref(button);
     m.btCarteJ1Image = button.getComponent<engine::Image>();

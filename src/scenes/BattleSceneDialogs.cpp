@@ -122,6 +122,9 @@ void addDialogs(Context& ctx, const SoloGameDefinition::Dialogs& layout) {
 
     auto& back = engine::createGameObject("BattleBackKey").addComponent<BattleBackKey>();
     if (m.boutonRetour) back.returnButton.reset(m.boutonRetour->getComponent<engine::Button>());
+    // The card list, on the interface's canvas, closes on the back key before anything else.
+    if (engine::GameObject* close = ctx.canvas ? ctx.canvas->findDescendant("cardsListClose") : nullptr)
+        back.closingButtons.emplace_back(*close->getComponent<engine::Button>());
 
     Panel p{};
     makeDialog<DialogPostion>(canvas, "DialogPostion", layout.DialogPostion.frame, p);

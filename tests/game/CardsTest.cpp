@@ -15,6 +15,8 @@
 #include "game/BattleFixture.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Text.h"
+#include "ui/dialogs/DialogCartes.h"
+#include "ui/dialogs/DialogQuitGame.h"
 
 namespace {
 
@@ -345,6 +347,7 @@ TEST_F(Cards, TheCardListSelectsAndTheShotSpends) {
     ASSERT_TRUE(h.find("cardsList")->activeSelf());
     h.tap("cardsObj7");
     EXPECT_EQ(manager().playedCardId, 7);
+    h.seconds(0.6);
     EXPECT_FALSE(h.find("cardsList")->activeSelf());
     h.tap("btCarteJ1");
     h.tap("cardsObj5");
@@ -355,6 +358,18 @@ TEST_F(Cards, TheCardListSelectsAndTheShotSpends) {
     EXPECT_EQ(manager().currentCardsLeft, 1);
     ASSERT_TRUE(h.runUntil([&] { return effectOver(); }, 8));
     EXPECT_EQ(attacked(manager().cellsListJ2).size(), 3u);
+}
+
+// Escape closes the open card list, and only that: the quit question stays closed.
+TEST_F(Cards, EscapeClosesTheCardList) {
+    startBattle(2);
+    h.tap("btCarteJ1");
+    ASSERT_TRUE(DialogCartes::Instance->isVisible());
+    h.pressKey(engine::Key::Back);
+    h.seconds(0.6);
+    EXPECT_FALSE(DialogCartes::Instance->isVisible());
+    EXPECT_FALSE(h.find("cardsList")->activeSelf());
+    EXPECT_FALSE(DialogQuitGame::Instance->isVisible());
 }
 
 // Only the cards the player bought are in the list.
