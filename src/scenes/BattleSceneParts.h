@@ -26,6 +26,7 @@ void addEffects(Context& ctx, const SoloGameDefinition::Projectile& projectile);
 void addComputerOpponent(Context& ctx);
 void addInterface(Context& ctx, const SoloGameDefinition::Interface& layout);
 void addDialogs(Context& ctx, const SoloGameDefinition::Dialogs& layout);
+void addRankPopup(Context& ctx, const SoloGameDefinition::RankPopup& layout);
 // The help button goes on the interface's canvas, so the interface comes first.
 void addTutorial(Context& ctx, const SoloGameDefinition& definition);
 void addSound(Context& ctx);
