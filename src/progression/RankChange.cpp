@@ -6,12 +6,21 @@
 #include <cstddef>
 
 #include "platform/core/Singleton.h"
+#include "platform/ui/RectTransform.h"
 #include "ui/sound/soundManager.h"
 
 namespace {
 
 void show(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (object) object->setActive(shown);
+}
+
+// A UI object stands where its rectangle is anchored; any other object at its local position.
+void placeAtX(engine::GameObject& object, float x) {
+    if (auto* rt = object.getComponent<engine::RectTransform>())
+        rt->anchoredPosition = {x, 0};
+    else
+        object.transform().setLocalPosition({x, 0, 0});
 }
 
 void playSound(soundManager::Sound soundManager::*sound) {
@@ -40,16 +49,18 @@ void RankChange::upRank(int oldrank, int newrank) {
 
 void RankChange::downRank(int oldrank, int newrank) {
     spdlog::info("oldrank: {} | newrank: {}", oldrank, newrank);
-    open(newrank, oldrank, rankAnimationEnum::rankDowngrade, -410, "showParticulesDown");
+    open(newrank, oldrank, rankAnimationEnum::rankDowngrade, -kSlideStep, "showParticulesDown");
 }
 
 void RankChange::open(int lower, int higher, rankAnimationEnum animation, float sliderX, const char* particles) {
     if (oldRank) oldRank->sprite = insignia(lower);
     if (newRank) newRank->sprite = insignia(higher);
     ShowAnimation = animation;
-    if (rkImgSlider) rkImgSlider->transform().setLocalPosition({sliderX, 0, 0});
+    if (rkImgSlider) placeAtX(*rkImgSlider, sliderX);
     invoke("prepareAnim", 0.75);
     invoke(particles, 1.25);
+    // Over whatever else the scene shows at that moment (the end-of-match screen).
+    gameObject().setAsLastSibling();
     show(popup, true);
 }
 

@@ -17,6 +17,8 @@ class RankChange : public engine::Component {
 public:
     static inline engine::InstanceSlot<RankChange> Instance;
     static constexpr int kRankCount = 6;
+    // How far apart the two insignia stand on the slider: its two resting places.
+    static constexpr float kSlideStep = 410;
 
     engine::Ref<engine::GameObject> particuleUp, particuleDown;
     engine::Ref<engine::Image> oldRank, newRank;

@@ -28,6 +28,7 @@ void addInterface(Context& ctx, const SoloGameDefinition::Interface& layout);
 void addDialogs(Context& ctx, const SoloGameDefinition::Dialogs& layout);
 // The battle interface component with its music and the end-of-match screen it fills.
 void addEndScreen(Context& ctx);
+void addRankPopup(Context& ctx, const SoloGameDefinition::RankPopup& layout);
 // The help button goes on the interface's canvas, so the interface comes first.
 void addTutorial(Context& ctx, const SoloGameDefinition& definition);
 void addSound(Context& ctx);

@@ -1,8 +1,14 @@
 #include "scenes/SoloGameDefinition.h"
 
+#include <string>
+
 #include "scenes/SceneData.h"
 
 using scenedata::field;
+
+namespace {
+constexpr int kMaxSparks = 64;
+}  // namespace
 
 void from_json(const nlohmann::json& node, SoloGameDefinition::Camera& out) {
     field(node, "orthographicSize", out.orthographicSize);
@@ -71,6 +77,29 @@ void from_json(const nlohmann::json& node, SoloGameDefinition::QuitDialog& out) 
     field(node, "no", out.no);
 }
 
+void from_json(const nlohmann::json& node, SoloGameDefinition::Sparks& out) {
+    field(node, "count", out.count);
+    field(node, "size", out.size);
+    field(node, "spread", out.spread);
+    field(node, "travel", out.travel);
+    field(node, "lifetime", out.lifetime);
+    // Each spark is an object of the scene, made once: a few dozen at most.
+    if (out.count < 1 || out.count > kMaxSparks)
+        throw scenedata::KeyError{"count", "must be 1 to " + std::to_string(kMaxSparks)};
+    if (out.lifetime <= 0) throw scenedata::KeyError{"lifetime", "must be above 0"};
+}
+
+void from_json(const nlohmann::json& node, SoloGameDefinition::RankPopup& out) {
+    field(node, "frame", out.frame);
+    field(node, "title", out.title);
+    field(node, "stage", out.stage);
+    field(node, "insignia", out.insignia);
+    field(node, "glow", out.glow);
+    field(node, "arrow", out.arrow);
+    field(node, "sparks", out.sparks);
+    field(node, "close", out.close);
+}
+
 void from_json(const nlohmann::json& node, SoloGameDefinition::Dialogs& out) {
     field(node, "DialogPostion", out.DialogPostion);
     field(node, "DialogRecup", out.DialogRecup);
@@ -78,6 +107,7 @@ void from_json(const nlohmann::json& node, SoloGameDefinition::Dialogs& out) {
     field(node, "DialogWinLose", out.DialogWinLose);
     field(node, "DialogQuitGame", out.DialogQuitGame);
     field(node, "DialogRetour", out.DialogRetour);
+    field(node, "RankChange", out.RankChange);
 }
 
 void from_json(const nlohmann::json& node, SoloGameDefinition::Tutorial& out) {

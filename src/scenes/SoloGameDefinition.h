@@ -60,6 +60,23 @@ struct SoloGameDefinition {
         engine::Vec2 frame;
         kit::Place message, xpLoseAmount, yes, no;
     };
+    // The rank-change popup's sparks: how many, their size, the width of the band they leave
+    // from, how far they go in one life and how long it lasts.
+    struct Sparks {
+        int count = 0;
+        engine::Vec2 size;
+        float spread = 0, travel = 0, lifetime = 0;
+    };
+    // The rank-change popup: a title, the stage where the insignia slide by (the rank shown
+    // stands in its middle, on a glow), the arrow beside it, the sparks and the close button.
+    struct RankPopup {
+        engine::Vec2 frame;
+        kit::Place title, stage;
+        engine::Vec2 insignia, glow;
+        kit::Place arrow;
+        Sparks sparks;
+        kit::Place close;
+    };
     struct Dialogs {
         ButtonDialog DialogPostion;
         MessageDialog DialogRecup;
@@ -67,6 +84,7 @@ struct SoloGameDefinition {
         ButtonDialog DialogWinLose;
         QuitDialog DialogQuitGame;
         kit::Place DialogRetour;  // the message of the full-screen cover
+        RankPopup RankChange;
     };
     // The five panels share one layout; the last has no "Next", so its "Close" is centred.
     struct Tutorial {
@@ -96,6 +114,8 @@ void from_json(const nlohmann::json& node, SoloGameDefinition::Interface& out);
 void from_json(const nlohmann::json& node, SoloGameDefinition::MessageDialog& out);
 void from_json(const nlohmann::json& node, SoloGameDefinition::ButtonDialog& out);
 void from_json(const nlohmann::json& node, SoloGameDefinition::QuitDialog& out);
+void from_json(const nlohmann::json& node, SoloGameDefinition::Sparks& out);
+void from_json(const nlohmann::json& node, SoloGameDefinition::RankPopup& out);
 void from_json(const nlohmann::json& node, SoloGameDefinition::Dialogs& out);
 void from_json(const nlohmann::json& node, SoloGameDefinition::Tutorial& out);
 void from_json(const nlohmann::json& node, SoloGameDefinition& out);

@@ -16,6 +16,7 @@ void buildSoloGameScene(const SoloGameDefinition& definition, SoloGameParts part
     battle_scene::addCards(ctx);
     battle_scene::addDialogs(ctx, definition.dialogs);
     battle_scene::addEndScreen(ctx);
+    battle_scene::addRankPopup(ctx, definition.dialogs.RankChange);
     if (parts.tutorial) battle_scene::addTutorial(ctx, definition);
     battle_scene::addSound(ctx);
     battle_scene::addLayout(ctx, definition);

@@ -200,6 +200,22 @@ TEST_F(AnimatorTest, SlideInComesFromTheSideToTheBasePosition) {
     EXPECT_EQ(rt->anchoredPosition, base);
 }
 
+TEST_F(AnimatorTest, SlideBetweenGoesFromOneGivenPlaceToTheOtherWhereverTheBoxWas) {
+    auto* rt = box.getComponent<engine::RectTransform>();
+    rt->anchoredPosition = {123, 45};  // moved by its owner after the animator took its base
+    engine::AnimationState slide{engine::TweenKind::SlideBetween, 0.3f};
+    slide.from = {-410, 0};
+    slide.to = {0, 0};
+    animator->addState("Between", slide);
+    animator->play("Between");
+    EXPECT_EQ(rt->anchoredPosition, (Vec2{-410, 0}));
+    h.seconds(0.15);
+    EXPECT_GT(rt->anchoredPosition.x, -410.0f);
+    EXPECT_LT(rt->anchoredPosition.x, 0.0f);
+    h.seconds(0.2);
+    EXPECT_EQ(rt->anchoredPosition, (Vec2{0, 0}));
+}
+
 TEST_F(AnimatorTest, UnknownStateChangesNothing) {
     animator->play("Grow");
     animator->play("NoSuchState");

@@ -13,6 +13,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/RectTransform.h"
+#include "progression/RankChange.h"
 #include "scenes/MainMenuDefinition.h"
 #include "support/Harness.h"
 #include "ui/dialogs/DialogIAplacing.h"
@@ -186,6 +187,23 @@ protected:
         }
         expectApart(parts, screen());
     }
+    // The rank popup's insignia and arrow stay inside its box at both ends of the slide.
+    void expectRankPopupInside() {
+        expectShownApart("RankChange", [] { RankChange::Instance->upRank(1, 2); });
+        const Box box = rectOf(*h.get("RankChange").findChild("DialogBox")->findChild("Frame"));
+        auto expectInside = [&](const char* when) {
+            for (const char* part : {"oldRank", "newRank", "upArrowImg"}) {
+                engine::GameObject& o = h.get(part);
+                EXPECT_TRUE(o.activeInHierarchy()) << part << " " << when;
+                EXPECT_TRUE(within(rectOf(o).r, box.r)) << part << " " << when;
+            }
+        };
+        h.seconds(0.9);  // 1.4 s: the arrow is up and the slide begins
+        expectInside("as the slide begins");
+        h.seconds(1.1);
+        expectInside("once slid");
+        RankChange::Instance->closeRankAnim();
+    }
     template <class D>
     void expectTemplateDialog(const std::string& name) {
         expectShownApart(name, [] { D::Instance->Show(); });
@@ -200,6 +218,7 @@ TEST_P(DialogInWindow, EveryDialogFitsTheWindow) {
     expectTemplateDialog<DialogRecup>("DialogRecup");
     expectTemplateDialog<DialogIAplacing>("DialogIAplacing");
     expectTemplateDialog<DialogQuitGame>("DialogQuitGame");
+    expectRankPopupInside();
     // Last two: closing the result leads on to the end of the match, and the back cover stays.
     expectShownApart("DialogWinLose", [] { DialogWinLose::Instance->Show(); });
     expectShownApart("DialogRetour", [] { DialogRetour::Instance->Show(); });

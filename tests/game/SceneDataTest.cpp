@@ -68,6 +68,12 @@ TEST(SceneData, DamagedDataNamesTheFileAndTheKey) {
         {"number for a placement", "/dialogs/DialogWinLose/ok", 3,
          "key 'dialogs.DialogWinLose.ok': expected an object"},
         {"missing placement part", "/tutorial/closeAlone/size", nullptr, "key 'tutorial.closeAlone.size': missing"},
+        {"no sparks", "/dialogs/RankChange/sparks/count", 0, "key 'dialogs.RankChange.sparks.count': must be 1 to 64"},
+        {"too many sparks", "/dialogs/RankChange/sparks/count", 65,
+         "key 'dialogs.RankChange.sparks.count': must be 1 to 64"},
+        {"sparks that never live", "/dialogs/RankChange/sparks/lifetime", 0,
+         "key 'dialogs.RankChange.sparks.lifetime': must be above 0"},
+        {"popup without its button", "/dialogs/RankChange/close", nullptr, "key 'dialogs.RankChange.close': missing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -91,6 +91,7 @@ void Animator::apply(float t) {
     case TweenKind::Grow: setScale(e); return;
     case TweenKind::Shrink: setScale(1.0f - e); return;
     case TweenKind::Pulse: setScale(1.0f + kPulseAmplitude * std::sin(kTwoPi * t)); return;
+    case TweenKind::SlideBetween: setPosition(state_.from + (state_.to - state_.from) * e); return;
     case TweenKind::Idle: return;
     default: break;
     }
@@ -102,13 +103,14 @@ void Animator::setScale(float factor) {
     transform().setLocalScale({baseScale_.x * factor, baseScale_.y * factor, baseScale_.z});
 }
 
-void Animator::setOffset(Vec2 offset) {
+void Animator::setOffset(Vec2 offset) { setPosition(basePosition_ + offset); }
+
+void Animator::setPosition(Vec2 position) {
     if (auto* rt = getComponent<RectTransform>()) {
-        rt->anchoredPosition = basePosition_ + offset;
+        rt->anchoredPosition = position;
         return;
     }
-    const Vec3 p = transform().localPosition();
-    transform().setLocalPosition({basePosition_.x + offset.x, basePosition_.y + offset.y, p.z});
+    transform().setLocalPosition({position.x, position.y, transform().localPosition().z});
 }
 
 void Animator::setAlpha(float alpha) {

@@ -3,7 +3,8 @@
 // A state is a short tween of alpha, scale or position; play(name, 0, t) starts it at
 // normalised time t. Fades drive the object's CanvasGroup (added when missing); grow and
 // shrink its local scale; slides its anchored position (local position without a
-// RectTransform), from or to the position it had when the animator first played.
+// RectTransform), from or to the position it had when the animator first played; SlideBetween
+// moves it between two given positions, wherever it was before.
 #include <map>
 #include <string>
 
@@ -25,6 +26,7 @@ enum class TweenKind {
     SlideOutRight,
     SlideOutTop,
     SlideOutBottom,
+    SlideBetween,
     Pulse,
     Idle
 };
@@ -34,6 +36,8 @@ struct AnimationState {
     float duration = 0.3f;
     bool loop = false;     // Pulse always loops
     float distance = 800;  // slide distance in reference pixels (world units for sprites)
+    Vec2 from{0, 0};       // SlideBetween's ends, in the units of the slides' positions
+    Vec2 to{0, 0};
 };
 
 class Animator : public Component {
@@ -58,6 +62,7 @@ private:
     void apply(float t);
     void setScale(float factor);
     void setOffset(Vec2 offset);
+    void setPosition(Vec2 position);
     void setAlpha(float alpha);
 
     std::string current_;
