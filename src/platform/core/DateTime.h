@@ -37,7 +37,7 @@ public:
     // Seconds from `earlier` to this moment; negative when `earlier` is later.
     double secondsSince(DateTime earlier) const;
 
-    auto operator<=>(const DateTime&) const = default;
+    auto operator<=>(const DateTime&) const = default;  // NOLINT(modernize-use-nullptr): clang-tidy 14 misreads it
 
 private:
     std::int64_t dayNumber() const { return ticks_ / kTicksPerDay; }
