@@ -30,8 +30,10 @@
 #include "platform/core/AssetLocator.h"
 #include "platform/core/Random.h"
 #include "platform/engine/Engine.h"
+#include "platform/notify/NotificationSchedule.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/render/Renderer.h"
+#include "platform/sdl/DesktopNotificationPresenter.h"
 #include "platform/sdl/RasterDiskCache.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlLibrary.h"
@@ -216,6 +218,7 @@ int run(const LaunchOptions& launch, const AppOptions& game, const std::string& 
     auto backend = std::make_unique<engine::SdlBackend>(window);
     engine::SdlBackend& sdl = *backend;
     engine::Engine engine(std::move(backend), options);
+    engine.notifications().setPresenter(std::make_unique<engine::DesktopNotificationPresenter>("Artillery Battle"));
 
     engine::Random::seed(game.seed);
     registerGameScenes(engine.scenes(), game);

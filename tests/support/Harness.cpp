@@ -37,6 +37,7 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
     eo.prefsPath = (dataDir_ / "prefs.sqlite").string();
     eo.language = options_.language;
     engine_ = std::make_unique<engine::Engine>(std::move(backend), eo);
+    engine_->runtime().provide<engine::WallClock>(&wallClock_);
     engine::Random::seed(options_.seed);
     if (options_.registerGameScenes) registerGameScenes(engine_->scenes());
 }
@@ -69,6 +70,7 @@ void Harness::chooseMode(const ModeChoice& mode) {
 void Harness::frames(int count) {
     for (int i = 0; i < count; ++i) {
         backend_->advanceClock(options_.frameTime);
+        wallClock_.advance(options_.frameTime);
         engine_->frame(options_.frameTime);
     }
 }

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/ManualWallClock.h"
 #include "platform/core/SceneManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -55,6 +56,8 @@ public:
     engine::HeadlessBackend& backend() { return *backend_; }
     engine::PreferencesStore& prefs() { return engine_->prefs(); }
     const std::filesystem::path& dataDir() const { return dataDir_; }
+    // The device's calendar clock: it moves with the frames and jumps when a test sets it.
+    engine::ManualWallClock& wallClock() { return wallClock_; }
 
     // Scenes.
     void registerScene(const std::string& name, engine::SceneManager::Builder builder);
@@ -119,6 +122,7 @@ private:
     std::filesystem::path dataDir_;
     bool ownsDataDir_ = false;
     engine::HeadlessBackend* backend_ = nullptr;
+    engine::ManualWallClock wallClock_;
     std::unique_ptr<engine::Engine> engine_;
     engine::Vec2 lastPointer_[10]{};
 };

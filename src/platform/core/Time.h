@@ -1,8 +1,13 @@
 #pragma once
 // Frame time, game time, fixed time and time since the scene loaded, read by game code.
 // The engine drives it from a real clock in the app and from a simulated clock in tests; each
-// engine has its own clock, and these read the clock of the engine at work.
+// engine has its own clock, and these read the clock of the engine at work. The device's
+// calendar clock is apart from game time: the machine's in the app, settable in tests.
+#include "platform/core/DateTime.h"
+
 namespace engine {
+
+class WallClock;
 
 class Time {
 public:
@@ -15,6 +20,9 @@ public:
     static float realtimeSinceStartup() { return static_cast<float>(state().realTime); }
     static long long frameCount() { return state().frame; }
     static bool inFixedStep() { return state().inFixedStep; }
+    // The wall clock the current engine was given, else the machine's.
+    static WallClock& wallClock();
+    static DateTime now();  // local date and time
 
     static constexpr double kFixedStep = 0.02;
 

@@ -12,6 +12,7 @@
 #include "platform/input/EventSystem.h"
 #include "platform/input/WorldRaycaster.h"
 #include "platform/locale/Localization.h"
+#include "platform/notify/NotificationSchedule.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/render/RenderSystem.h"
@@ -47,6 +48,8 @@ Engine::Engine(std::unique_ptr<Backend> backend, EngineOptions options)
     locale_ = std::make_unique<Localization>();
     locale_->load(assetDir_ + "/locale");
     locale_->setLanguage(options.language.empty() ? Localization::systemLanguage() : options.language);
+    notifications_ = std::make_unique<NotificationSchedule>(*prefs_);
+    runtime_.provide<INotifications>(notifications_.get());
 }
 
 Engine::~Engine() {
@@ -102,6 +105,7 @@ void Engine::frame(double dt) {
 
     SceneManager& scenes = runtime_.scenes();
     scenes.processPending();
+    notifications_->poll();
 
     bool windowClosed = false;
     backend_->pollEvents(pendingPointers_, pendingKeys_, pendingEdits_, windowClosed);

@@ -5,7 +5,7 @@
 // the one at work (in its frame, or in a Scope) is the current one.
 //
 // One frame, in order:
-//   1. a scene load requested during the last frame happens
+//   1. a scene load requested during the last frame happens; notifications due are shown
 //   2. input events are routed (UI first, then colliders)
 //   3. fixed steps of 0.02 s, as many as the elapsed time holds: fixedUpdate, physics step,
 //      trigger callbacks
@@ -30,6 +30,7 @@ class EventSystem;
 class RenderSystem;
 class PreferencesStore;
 class Localization;
+class NotificationSchedule;
 
 struct EngineOptions {
     std::string assetDir;   // required: the folder of art/, data/ and locale/
@@ -60,6 +61,8 @@ public:
     Backend& backend() { return *backend_; }
     PreferencesStore& prefs() { return *prefs_; }
     Localization& locale() { return *locale_; }
+    // The schedule of local notifications; game code reaches it as the INotifications service.
+    NotificationSchedule& notifications() { return *notifications_; }
     const std::string& assetDir() const { return assetDir_; }
 
     // One frame of dt seconds of game time.
@@ -86,6 +89,7 @@ private:
     std::unique_ptr<RenderSystem> render_;
     std::unique_ptr<PreferencesStore> prefs_;
     std::unique_ptr<Localization> locale_;
+    std::unique_ptr<NotificationSchedule> notifications_;
     std::string assetDir_;
     std::vector<PointerInput> pendingPointers_;
     std::vector<KeyInput> pendingKeys_;

@@ -1,0 +1,14 @@
+#pragma once
+// What puts a due notification in front of the player: the desktop's notification service, or a
+// log line where there is none.
+#include "platform/notify/LocalNotification.h"
+
+namespace engine {
+
+class NotificationPresenter {
+public:
+    virtual ~NotificationPresenter() = default;
+    virtual void present(const LocalNotification& notification) = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+// Shows notifications through the desktop's notification service (libnotify over D-Bus), loaded
+// when first needed so that the game runs on machines without it; where the library or a session
+// bus is missing, each notification becomes a log line instead.
+#include <memory>
+
+#include "platform/notify/LogNotificationPresenter.h"
+#include "platform/notify/NotificationPresenter.h"
+
+namespace engine {
+
+class DesktopNotificationPresenter : public NotificationPresenter {
+public:
+    explicit DesktopNotificationPresenter(const char* appName);
+    ~DesktopNotificationPresenter() override;
+    DesktopNotificationPresenter(const DesktopNotificationPresenter&) = delete;
+    DesktopNotificationPresenter& operator=(const DesktopNotificationPresenter&) = delete;
+
+    void present(const LocalNotification& notification) override;
+
+private:
+    struct Library;
+    bool showOnDesktop(const LocalNotification& notification);
+
+    const char* appName_;
+    std::unique_ptr<Library> library_;  // null until first needed, or when it cannot be loaded
+    bool triedLoading_ = false;
+    LogNotificationPresenter fallback_;
+};
+
+}  // namespace engine
