@@ -97,6 +97,36 @@ TEST(BlendRowsTest, FillMatchesTheReferenceForEveryKernelWidthAndAlpha) {
     }
 }
 
+// A tinted blend is the blend of the source with each channel scaled by its factor, rounded.
+TEST(BlendRowsTest, TintedBlendMatchesTheReferenceOfTheModulatedSource) {
+    std::mt19937 random(13);
+    for (Kernel kernel : kKernels) {
+        if (!engine::blendrows::supported(kernel)) continue;
+        for (int shift : kAlphaShifts)
+            for (int width : kWidths)
+                for (std::uint32_t factors : {0xffffffffu, 0x80ff4000u, 0x00000000u, next(random)}) {
+                    std::vector<std::uint32_t> src, dst;
+                    for (std::uint32_t a : alphas(width, static_cast<int>(factors & 3u), random)) {
+                        src.push_back(withAlpha(next(random), a, shift));
+                        dst.push_back(next(random));
+                    }
+                    std::vector<std::uint32_t> out = dst;
+                    out.push_back(0x0badf00du);
+                    engine::blendrows::blendTinted(kernel, out.data(), src.data(), width, shift, factors);
+                    for (std::size_t i = 0; i < dst.size(); ++i) {
+                        std::uint32_t tinted = 0;
+                        for (int at = 0; at < 32; at += 8) {
+                            const double c = (src[i] >> at) & 0xffu, f = (factors >> at) & 0xffu;
+                            tinted |= static_cast<std::uint32_t>(std::lround(c * f / 255)) << at;
+                        }
+                        ASSERT_EQ(out[i], reference(dst[i], tinted, shift))
+                            << nameOf(kernel, width, shift) << ", factors " << factors << ", pixel " << i;
+                    }
+                    EXPECT_EQ(out.back(), 0x0badf00du) << nameOf(kernel, width, shift);
+                }
+    }
+}
+
 TEST(BlendRowsTest, TheBestKernelRunsHere) {
     EXPECT_TRUE(engine::blendrows::supported(engine::blendrows::best()));
     EXPECT_TRUE(engine::blendrows::supported(Kernel::Scalar));

@@ -2,6 +2,7 @@
 // rasterises art once per size step, fills the right part of a rectangle and draws text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -343,7 +344,7 @@ TEST_F(SdlRendererTest, SteadyArtIsRasterisedAtTheDrawnSizeWhateverItsProportion
     EXPECT_EQ(renderer().readPixel(50, 20), kBackground);
 }
 
-TEST_F(SdlRendererTest, TintsFadesAndMirrorsLookAsDrawnAndFadingRasterisesOnce) {
+TEST_F(SdlRendererTest, TintsFadesAndMirrorsLookAsDrawnAndFadingRasterisesNothing) {
     SpriteDraw mirrored = box("halves", {0, 0, 100, 50});
     mirrored.flipX = true;
     SpriteDraw tinted = box("halves", {0, 100, 100, 50});
@@ -362,11 +363,81 @@ TEST_F(SdlRendererTest, TintsFadesAndMirrorsLookAsDrawnAndFadingRasterisesOnce) 
     for (int alpha = 40; alpha <= 240; alpha += 10) {
         faded.tint.a = static_cast<std::uint8_t>(alpha);
         frame({faded});
-        // Red over blue; a fade's opacity is baked in steps of 1/16.
+        // Red over blue, at the fade's own opacity: the canvas modulates as it copies.
         const Color expected{static_cast<std::uint8_t>(alpha), 0, static_cast<std::uint8_t>(255 - alpha), 255};
-        expectNear(renderer().readPixel(50, 50), expected, "faded", 9);
+        expectNear(renderer().readPixel(50, 50), expected, "faded");
     }
-    EXPECT_EQ(renderer().svgRasterisations(), rasterised + 1) << "a fade bakes its steps from one raster";
+    EXPECT_EQ(renderer().svgRasterisations(), rasterised) << "a fade draws the picture it has";
+}
+
+// Passing sizes copy a step's picture scaled; tints, fades and mirrors apply to the scaled copy,
+// off the screen's edges too, without rasterising anything for the look.
+TEST_F(SdlRendererTest, ScaledCopiesTintFadeAndMirrorOverEveryEdge) {
+    struct Case {
+        const char* what;
+        Rect dst;
+        Color tint;
+        bool flipX;
+        Vec2 left, right;  // a point in each half of the art, on screen
+        Color leftColour, rightColour;
+    };
+    const Case cases[] = {
+        {"scaled", {10, 10, 101, 37}, Color::white(), false, {30, 20}, {90, 40}, {255, 0, 0, 255}, {0, 255, 0, 255}},
+        {"mirrored and tinted",
+         {10, 60, 93, 41},
+         {128, 128, 128, 255},
+         true,
+         {30, 80},
+         {90, 80},
+         {0, 128, 0, 255},
+         {128, 0, 0, 255}},
+        {"faded",
+         {10, 120, 77, 31},
+         {255, 255, 255, 100},
+         false,
+         {20, 130},
+         {80, 140},
+         {100, 0, 155, 255},
+         {0, 100, 155, 255}},
+        {"off the left and bottom",
+         {-40, 150, 101, 67},
+         Color::white(),
+         false,
+         {0, 199},
+         {40, 170},
+         {255, 0, 0, 255},
+         {0, 255, 0, 255}},
+        {"off the right and top",
+         {120, -20, 97, 61},
+         Color::white(),
+         true,
+         {130, 0},
+         {199, 30},
+         {0, 255, 0, 255},
+         {255, 0, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        SpriteDraw d = box("halves", c.dst);
+        d.tint = c.tint;
+        d.flipX = c.flipX;
+        const int rasterised = renderer().svgRasterisations();
+        frame({d});
+        EXPECT_LE(renderer().svgRasterisations(), rasterised + 1) << c.what << ": one picture at the size's step";
+        const auto at = [&](Vec2 p) { return renderer().readPixel(static_cast<int>(p.x), static_cast<int>(p.y)); };
+        expectNear(at(c.left), c.leftColour, c.what);
+        expectNear(at(c.right), c.rightColour, c.what);
+        const int x0 = std::max(0, static_cast<int>(c.dst.x)), y0 = std::max(0, static_cast<int>(c.dst.y));
+        const int x1 = static_cast<int>(c.dst.x + c.dst.w), y1 = static_cast<int>(c.dst.y + c.dst.h);
+        if (x1 < 200) {
+            EXPECT_EQ(renderer().readPixel(x1, (y0 + std::min(y1, 199)) / 2), kBackground) << c.what;
+        }
+        if (y1 < 200) {
+            EXPECT_EQ(renderer().readPixel((x0 + std::min(x1, 199)) / 2, y1), kBackground) << c.what;
+        }
+        if (x0 > 0) {
+            EXPECT_EQ(renderer().readPixel(x0 - 1, (y0 + std::min(y1, 199)) / 2), kBackground) << c.what;
+        }
+    }
 }
 
 // Blended fills and plain copies are drawn outside SDL on the software renderer: over each border
@@ -493,6 +564,22 @@ TEST_F(SdlRendererTest, DrawsTextInsideItsBox) {
             if (renderer().readPixel(x, y) != kBackground) ++(y < 100 && x < 100 ? inked : below);
     EXPECT_GT(inked, 50);
     EXPECT_EQ(below, 0);
+}
+
+TEST_F(SdlRendererTest, TextTakesItsColourAndOpacity) {
+    renderer().beginFrame(kBackground);
+    engine::TextDraw text;
+    text.text = "I";
+    text.box = {0, 0, 200, 200};
+    text.fontSize = 120;
+    text.color = {255, 0, 0, 128};
+    renderer().drawText(text);
+    renderer().endFrame();
+    Color reddest = kBackground;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (const Color c = renderer().readPixel(x, y); c.r > reddest.r) reddest = c;
+    expectNear(reddest, {128, 0, 127, 255}, "the stroke's middle, half red over blue");
 }
 
 // The headless layout trusts the estimate: text that fits it must fit the drawing font.

@@ -27,12 +27,22 @@ std::uint32_t blendPixel(std::uint32_t d, std::uint32_t s, int alphaShift) {
     return out;
 }
 
-void blendScalar(std::uint32_t* dst, const std::uint32_t* src, int count, int alphaShift) {
-    for (int i = 0; i < count; ++i) dst[i] = blendPixel(dst[i], src[i], alphaShift);
-}
-
 void fillScalar(std::uint32_t* dst, std::uint32_t colour, int count, int alphaShift) {
     for (int i = 0; i < count; ++i) dst[i] = blendPixel(dst[i], colour, alphaShift);
+}
+
+std::uint32_t modulatePixel(std::uint32_t p, std::uint32_t factors) {
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        out |= div255(((p >> shift) & 0xffu) * ((factors >> shift) & 0xffu)) << shift;
+    return out;
+}
+
+// Tinted, each source pixel is first modulated by the factors.
+template <bool kTinted>
+void blendScalar(std::uint32_t* dst, const std::uint32_t* src, int count, int alphaShift, std::uint32_t factors) {
+    for (int i = 0; i < count; ++i)
+        dst[i] = blendPixel(dst[i], kTinted ? modulatePixel(src[i], factors) : src[i], alphaShift);
 }
 
 #ifdef KW_BLEND_X86
@@ -51,13 +61,23 @@ __m128i mix8(__m128i s, __m128i d, __m128i a, __m128i inva) {
     return div255x8(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, inva)));
 }
 
-void blendSse2(std::uint32_t* dst, const std::uint32_t* src, int count, int alphaShift) {
+// Four pixels' channels times the factors' (16-bit lanes of one pixel, twice), rounded.
+__m128i modulate4(__m128i p, __m128i by) {
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_packus_epi16(div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), by)),
+                            div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), by)));
+}
+
+template <bool kTinted>
+void blendSse2(std::uint32_t* dst, const std::uint32_t* src, int count, int alphaShift, std::uint32_t factors) {
     const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(255);
+    const __m128i by = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(factors)), zero);
     const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xffu << alphaShift));
     const __m128i shift = _mm_cvtsi32_si128(alphaShift);
     int i = 0;
     for (; i + 4 <= count; i += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        if constexpr (kTinted) s = modulate4(s, by);
         const __m128i a32 = _mm_and_si128(_mm_srl_epi32(s, shift), _mm_set1_epi32(0xff));
         const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(a32, _mm_set1_epi32(0xff)));
         if (opaque == 0xffff) {
@@ -73,7 +93,7 @@ void blendSse2(std::uint32_t* dst, const std::uint32_t* src, int count, int alph
         const __m128i hi = mix8(_mm_unpackhi_epi8(sa, zero), _mm_unpackhi_epi8(d, zero), aHi, _mm_sub_epi16(ff, aHi));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
     }
-    blendScalar(dst + i, src + i, count - i, alphaShift);
+    blendScalar<kTinted>(dst + i, src + i, count - i, alphaShift, factors);
 }
 
 void fillSse2(std::uint32_t* dst, std::uint32_t colour, int count, int alphaShift) {
@@ -102,14 +122,23 @@ __attribute__((target("avx2"))) __m256i mix16(__m256i s, __m256i d, __m256i a, _
 }
 
 // Unpacks and packs work within each 128-bit half, so pixels come back in their own order.
-__attribute__((target("avx2"))) void blendAvx2(std::uint32_t* dst, const std::uint32_t* src, int count,
-                                               int alphaShift) {
+__attribute__((target("avx2"))) __m256i modulate8(__m256i p, __m256i by) {
+    const __m256i zero = _mm256_setzero_si256();
+    return _mm256_packus_epi16(div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(p, zero), by)),
+                               div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(p, zero), by)));
+}
+
+template <bool kTinted>
+__attribute__((target("avx2"))) void blendAvx2(std::uint32_t* dst, const std::uint32_t* src, int count, int alphaShift,
+                                               std::uint32_t factors) {
     const __m256i zero = _mm256_setzero_si256(), ff = _mm256_set1_epi16(255);
+    const __m256i by = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(factors)), zero);
     const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xffu << alphaShift));
     const __m128i shift = _mm_cvtsi32_si128(alphaShift);
     int i = 0;
     for (; i + 8 <= count; i += 8) {
-        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        if constexpr (kTinted) s = modulate8(s, by);
         const __m256i a32 = _mm256_and_si256(_mm256_srl_epi32(s, shift), _mm256_set1_epi32(0xff));
         if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a32, _mm256_set1_epi32(0xff))) == -1) {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
@@ -126,7 +155,7 @@ __attribute__((target("avx2"))) void blendAvx2(std::uint32_t* dst, const std::ui
             mix16(_mm256_unpackhi_epi8(sa, zero), _mm256_unpackhi_epi8(d, zero), aHi, _mm256_sub_epi16(ff, aHi));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_packus_epi16(lo, hi));
     }
-    blendSse2(dst + i, src + i, count - i, alphaShift);
+    blendSse2<kTinted>(dst + i, src + i, count - i, alphaShift, factors);
 }
 
 __attribute__((target("avx2"))) void fillAvx2(std::uint32_t* dst, std::uint32_t colour, int count, int alphaShift) {
@@ -167,10 +196,19 @@ Kernel best() {
 
 void blend(Kernel kernel, std::uint32_t* dst, const std::uint32_t* src, int count, int alphaShift) {
 #ifdef KW_BLEND_X86
-    if (kernel == Kernel::Avx2) return blendAvx2(dst, src, count, alphaShift);
-    if (kernel == Kernel::Sse2) return blendSse2(dst, src, count, alphaShift);
+    if (kernel == Kernel::Avx2) return blendAvx2<false>(dst, src, count, alphaShift, ~0u);
+    if (kernel == Kernel::Sse2) return blendSse2<false>(dst, src, count, alphaShift, ~0u);
 #endif
-    blendScalar(dst, src, count, alphaShift);
+    blendScalar<false>(dst, src, count, alphaShift, ~0u);
+}
+
+void blendTinted(Kernel kernel, std::uint32_t* dst, const std::uint32_t* src, int count, int alphaShift,
+                 std::uint32_t factors) {
+#ifdef KW_BLEND_X86
+    if (kernel == Kernel::Avx2) return blendAvx2<true>(dst, src, count, alphaShift, factors);
+    if (kernel == Kernel::Sse2) return blendSse2<true>(dst, src, count, alphaShift, factors);
+#endif
+    blendScalar<true>(dst, src, count, alphaShift, factors);
 }
 
 void fill(Kernel kernel, std::uint32_t* dst, std::uint32_t colour, int count, int alphaShift) {

@@ -16,6 +16,10 @@ bool supported(Kernel kernel);
 
 // Straight-alpha source pixels over the destination.
 void blend(Kernel kernel, std::uint32_t* dst, const std::uint32_t* src, int count, int alphaShift);
+// The same with each source channel first times its byte of `factors` / 255, rounded: a texture's
+// colour and alpha modulation.
+void blendTinted(Kernel kernel, std::uint32_t* dst, const std::uint32_t* src, int count, int alphaShift,
+                 std::uint32_t factors);
 // One colour (its own alpha at alphaShift) over the destination.
 void fill(Kernel kernel, std::uint32_t* dst, std::uint32_t colour, int count, int alphaShift);
 

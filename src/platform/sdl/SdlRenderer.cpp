@@ -195,10 +195,11 @@ SDL_Texture* SdlRenderer::pictureOf(SpriteDraw& draw, Color& tint) {
 }
 
 // Art with the draw's tint and mirroring baked into its picture, drawn then untinted and unflipped:
-// a plain blended copy in place of modulating or flipping every pixel. Null where the draw keeps
-// the slow path: a turn or a radial fill (they map the picture themselves), or a faint tint.
+// a plain blended copy in place of SDL modulating or flipping every pixel. Null where the draw keeps
+// the slow path: a turn or a radial fill (they map the picture themselves), or a faint tint; and
+// wherever our own canvas draws, which tints and mirrors as it copies at the cost of a plain copy.
 SDL_Texture* SdlRenderer::bakedArt(SpriteDraw& draw, Color& tint) {
-    if (draw.rotationDegrees != 0 || isRadial(draw.fill)) return nullptr;
+    if (draw.rotationDegrees != 0 || isRadial(draw.fill) || (canvas_ && canvas_->active())) return nullptr;
     if (tint == Color::white() && !draw.flipX && !draw.flipY) return nullptr;
     SDL_Texture* art = art_->baked(draw.sprite, draw.dst.w, draw.dst.h, {tint, draw.flipX, draw.flipY});
     if (!art) return nullptr;
@@ -222,17 +223,23 @@ void SdlRenderer::copyRegion(SDL_Texture& texture, Rect unit, const SpriteDraw& 
     const SDL_Rect src{sx, sy, sw, sh};
     const SDL_FPoint centre{d.x + d.w * 0.5f - dst.x, d.y + d.h * 0.5f - dst.y};
     damage(draw.rotationDegrees == 0 ? Rect{dst.x, dst.y, dst.w, dst.h} : turnedBounds(d));
-    if (draw.rotationDegrees == 0 && !draw.flipX && !draw.flipY) {
-        // Whole pixels and the picture's own size make a plain copy, the fast path of every renderer.
-        const SDL_Rect whole{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
-                             static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
-        if (whole.w == src.w && whole.h == src.h) {
-            if (canvas_ && canvas_->copy(texture, src, whole)) return;
-            SDL_RenderCopy(renderer_.get(), &texture, &src, &whole);
+    if (draw.rotationDegrees == 0) {
+        // Whole pixels and the picture's own size make a plain copy, the fast path of every renderer;
+        // other sizes cover the pixels SDL's software renderer covers for the rectangle.
+        const SDL_Rect rounded{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
+                               static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
+        const bool ownSize = rounded.w == src.w && rounded.h == src.h;
+        const SDL_Rect whole = ownSize ? rounded
+                                       : SDL_Rect{static_cast<int>(dst.x), static_cast<int>(dst.y),
+                                                  static_cast<int>(dst.w), static_cast<int>(dst.h)};
+        if (canvas_ && canvas_->copy(texture, src, whole, draw.flipX, draw.flipY)) return;
+        if (!draw.flipX && !draw.flipY) {
+            if (ownSize)
+                SDL_RenderCopy(renderer_.get(), &texture, &src, &whole);
+            else
+                SDL_RenderCopyF(renderer_.get(), &texture, &src, &dst);
             return;
         }
-        SDL_RenderCopyF(renderer_.get(), &texture, &src, &dst);
-        return;
     }
     SDL_RenderCopyExF(renderer_.get(), &texture, &src, &dst, draw.rotationDegrees, &centre, flipOf(draw));
 }
@@ -273,6 +280,8 @@ void SdlRenderer::drawText(const TextDraw& draw) {
                         static_cast<float>(text->height)};
     damage({dst.x, dst.y, dst.w, dst.h});
     tintTexture(*text->texture, draw.color);
+    const SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y), text->width, text->height};
+    if (canvas_ && canvas_->copy(*text->texture, {0, 0, text->width, text->height}, whole)) return;
     SDL_RenderCopyF(renderer_.get(), text->texture.get(), nullptr, &dst);
 }
 

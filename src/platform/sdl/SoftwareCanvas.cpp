@@ -55,7 +55,9 @@ std::unique_ptr<SoftwareCanvas> SoftwareCanvas::over(SDL_Renderer& renderer, SDL
 SoftwareCanvas::SoftwareCanvas(SDL_Renderer& renderer, SDL_Window& window) : renderer_(renderer), window_(window) {
     refresh();
     damaged_.reserve(kMostBoxes);
-    if (surface_) spdlog::info("Fills and plain copies are blended in our own rows ({})", static_cast<int>(kernel_));
+    if (surface_)
+        spdlog::info("Fills and copies, scaled or tinted too, are blended in our own rows ({})",
+                     static_cast<int>(kernel_));
 }
 
 void SoftwareCanvas::beginFrame() {
@@ -126,31 +128,86 @@ bool SoftwareCanvas::matches(std::uint32_t textureFormat) {
     return checkedMatch_;
 }
 
-bool SoftwareCanvas::copy(SDL_Texture& texture, const SDL_Rect& src, const SDL_Rect& dst) {
+// Whether this canvas draws the picture, and the modulation to draw it with (one byte a channel).
+bool SoftwareCanvas::readable(SDL_Texture& texture, bool scaled, std::uint32_t& factors) {
     Uint32 format = 0;
     int access = 0;
     Uint8 r = 0, g = 0, b = 0, alpha = 0;
     SDL_BlendMode mode = SDL_BLENDMODE_NONE;
-    if (!surface_ || src.w != dst.w || src.h != dst.h) return false;
+    SDL_ScaleMode scaling = SDL_ScaleModeNearest;
     if (SDL_QueryTexture(&texture, &format, &access, nullptr, nullptr) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
         !matches(format))
         return false;
+    if (SDL_GetTextureBlendMode(&texture, &mode) != 0 || mode != SDL_BLENDMODE_BLEND) return false;
+    if (scaled && (SDL_GetTextureScaleMode(&texture, &scaling) != 0 || scaling != SDL_ScaleModeLinear)) return false;
     SDL_GetTextureColorMod(&texture, &r, &g, &b);
     SDL_GetTextureAlphaMod(&texture, &alpha);
-    SDL_GetTextureBlendMode(&texture, &mode);
-    if ((r & g & b & alpha) != 255 || mode != SDL_BLENDMODE_BLEND || !drawable()) return false;
+    factors = pixelOf({r, g, b, alpha});
+    return true;
+}
+
+bool SoftwareCanvas::copy(SDL_Texture& texture, const SDL_Rect& src, const SDL_Rect& dst, bool flipX, bool flipY) {
+    const bool scaled = src.w != dst.w || src.h != dst.h;
+    std::uint32_t factors = 0;
+    if (!surface_ || src.w <= 0 || src.h <= 0 || !readable(texture, scaled, factors) || !drawable()) return false;
     const SDL_Rect bounds{0, 0, surface_->w, surface_->h};
     SDL_Rect shown;
-    if (!SDL_IntersectRect(&dst, &bounds, &shown)) return true;
-    const SDL_Rect from{src.x + shown.x - dst.x, src.y + shown.y - dst.y, shown.w, shown.h};
+    if (dst.w <= 0 || dst.h <= 0 || !SDL_IntersectRect(&dst, &bounds, &shown)) return true;
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(&texture, &from, &pixels, &pitch) != 0) return false;
-    for (int y = 0; y < shown.h; ++y)
-        blendrows::blend(kernel_, rowAt(surface_->pixels, surface_->pitch, shown.x, shown.y + y),
-                         rowAt(pixels, pitch, 0, y), shown.w, layout_.a);
+    if (SDL_LockTexture(&texture, &src, &pixels, &pitch) != 0) return false;
+    if (scaled || flipX || flipY) {
+        resample(pixels, pitch, src, dst, shown, flipX, flipY, factors);
+    } else {
+        for (int y = 0; y < shown.h; ++y)
+            blendRow(rowAt(surface_->pixels, surface_->pitch, shown.x, shown.y + y),
+                     rowAt(pixels, pitch, shown.x - dst.x, shown.y - dst.y + y), shown.w, factors);
+    }
     SDL_UnlockTexture(&texture);
     return true;
+}
+
+// The shown part of the destination, row by row: the two source rows a destination row falls
+// between mixed into one line, sampled at the shown columns, then blended.
+void SoftwareCanvas::resample(const void* pixels, int pitch, const SDL_Rect& src, const SDL_Rect& dst,
+                              const SDL_Rect& shown, bool flipX, bool flipY, std::uint32_t factors) {
+    const bool sampled = src.w != dst.w || flipX;
+    scalerows::taps(src.h, dst.h, shown.y - dst.y, shown.h, flipY, rows_);
+    if (sampled) scalerows::taps(src.w, dst.w, shown.x - dst.x, shown.w, flipX, columns_);
+    out_.resize(static_cast<std::size_t>(shown.w));
+    const std::ptrdiff_t stride = pitch / 4;
+    for (int y = 0; y < shown.h; ++y) {
+        const scalerows::Tap& row = rows_[static_cast<std::size_t>(y)];
+        const auto* top = static_cast<const std::uint32_t*>(pixels) + row.index * stride;
+        if (sampled) {
+            // The whole source row mixed, its last pixel repeated once past the end for the taps.
+            line_.resize(static_cast<std::size_t>(src.w) + 1);
+            mixRows(line_.data(), top, top + stride, src.w, row.weight);
+            line_.back() = line_[line_.size() - 2];
+            scalerows::sample(kernel_, out_.data(), line_.data(), columns_.data(), shown.w);
+        } else {
+            const int from = shown.x - dst.x;
+            mixRows(out_.data(), top + from, top + stride + from, shown.w, row.weight);
+        }
+        blendRow(rowAt(surface_->pixels, surface_->pitch, shown.x, shown.y + y), out_.data(), shown.w, factors);
+    }
+}
+
+// Modulation in the same pass as the blend: a tinted copy costs little more than a plain one.
+void SoftwareCanvas::blendRow(std::uint32_t* dst, const std::uint32_t* src, int count, std::uint32_t factors) const {
+    if (factors == pixelOf({255, 255, 255, 255}))
+        blendrows::blend(kernel_, dst, src, count, layout_.a);
+    else
+        blendrows::blendTinted(kernel_, dst, src, count, layout_.a, factors);
+}
+
+// A source row mixed with the one below; the one below is read only where it weighs.
+void SoftwareCanvas::mixRows(std::uint32_t* out, const std::uint32_t* top, const std::uint32_t* below, int count,
+                             int weight) const {
+    if (weight == 0)
+        std::copy_n(top, count, out);
+    else
+        scalerows::mix(kernel_, out, top, below, count, weight);
 }
 
 void SoftwareCanvas::keepGround() {

@@ -1,6 +1,7 @@
 #pragma once
 // The pixels SDL's software renderer draws into, for the draws it does slowest: blended fills and
-// blended copies of pictures at their own size, done here in vectorised rows. Queued SDL commands
+// blended copies of pictures, at their own size or scaled, tinted, faded or mirrored, done here in
+// vectorised rows. Queued SDL commands
 // are flushed first, so the order of draws holds. Only the window's surface is drawn into: while
 // the renderer targets a texture, SDL draws. The ground is kept in plain memory, and each frame
 // restores only what the frame before drew over it: the rest of the screen still shows it.
@@ -10,6 +11,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/sdl/BlendRows.h"
+#include "platform/sdl/ScaleRows.h"
 
 struct SDL_Renderer;
 struct SDL_Window;
@@ -34,8 +36,10 @@ public:
     // The whole screen in one colour, through the cache: SDL's clear bypasses it, leaving the
     // draws that follow to read the screen from memory.
     bool clear(Color colour);
-    // An unscaled, untinted, blended copy of a streaming picture in a matching format.
-    bool copy(SDL_Texture& texture, const SDL_Rect& src, const SDL_Rect& dst);
+    // A blended copy of a streaming picture in a matching format, modulated by the picture's colour
+    // and alpha; where the sizes differ scaled as SDL's linear stretch does (a picture that scales
+    // to the nearest pixel is left to SDL), mirrored as asked.
+    bool copy(SDL_Texture& texture, const SDL_Rect& src, const SDL_Rect& dst, bool flipX = false, bool flipY = false);
     // The screen as drawn so far becomes the kept ground; restoreGround covers the screen with it,
     // false when none is kept at the screen's size.
     void keepGround();
@@ -56,6 +60,11 @@ private:
     std::uint32_t pixelOf(Color colour) const;
     void restoreRows(int x0, int y0, int x1, int y1);
     bool matches(std::uint32_t textureFormat);
+    bool readable(SDL_Texture& texture, bool scaled, std::uint32_t& factors);
+    void resample(const void* pixels, int pitch, const SDL_Rect& src, const SDL_Rect& dst, const SDL_Rect& shown,
+                  bool flipX, bool flipY, std::uint32_t factors);
+    void blendRow(std::uint32_t* dst, const std::uint32_t* src, int count, std::uint32_t factors) const;
+    void mixRows(std::uint32_t* out, const std::uint32_t* top, const std::uint32_t* below, int count, int weight) const;
 
     SDL_Renderer& renderer_;
     SDL_Window& window_;
@@ -70,6 +79,10 @@ private:
     std::vector<Box> damaged_;
     bool wholeScreen_ = true;  // the next restore covers everything
     blendrows::Kernel kernel_ = blendrows::best();
+    // Scratch of resampled copies, kept between draws: they grow to the largest copy, then stay.
+    std::vector<scalerows::Tap> columns_, rows_;
+    std::vector<std::uint32_t> line_;  // two source rows mixed, one pixel longer than the source
+    std::vector<std::uint32_t> out_;   // the row to blend
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/render/Sprite.h"
+#include "platform/sdl/ReadableTexture.h"
 #include "platform/sdl/SvgRasteriser.h"
 
 #if !SDL_IMAGE_VERSION_ATLEAST(2, 6, 0)
@@ -30,11 +31,6 @@ constexpr std::size_t kMaxTrackedSizes = 1024;
 constexpr std::size_t kPictures = 160;
 constexpr std::size_t kBakedPictures = 64;
 constexpr std::size_t kSources = 16;
-
-bool isSoftware(SDL_Renderer& renderer) {
-    SDL_RendererInfo info;
-    return SDL_GetRendererInfo(&renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-}
 
 Uint32 alphaFormatOf(SDL_Renderer& renderer) {
     SDL_RendererInfo info;
@@ -115,7 +111,7 @@ SvgTextureCache::SvgTextureCache(SDL_Renderer& renderer) : SvgTextureCache(rende
 SvgTextureCache::SvgTextureCache(SDL_Renderer& renderer, Budget budget)
     : renderer_(renderer),
       format_(alphaFormatOf(renderer)),
-      software_(isSoftware(renderer)),
+      software_(softwareRenderer(renderer)),
       textures_(kPictures, budget.plainBytes),
       baked_(kBakedPictures, budget.bakedBytes),
       sources_(kSources, budget.sourceBytes) {}
@@ -188,23 +184,22 @@ std::optional<SvgTextureCache::Key> SvgTextureCache::pictureKey(SpriteId sprite,
     if (textures_.find(exact)) return exact;
     if (++steadyRequests_[exact] >= kSteadyRequests) {
         steadyRequests_.erase(exact);
-        if (SurfacePtr surface = rasterise(sprite, ew, eh))
-            if (TexturePtr texture = textureOf(*surface, sprite)) {
-                textures_.insert(exact, std::move(texture), bytesOf(exact));
-                return exact;
-            }
+        if (make(exact)) return exact;
     }
     if (steadyRequests_.size() > kMaxTrackedSizes) steadyRequests_.clear();  // an animation's passing sizes
     const Key key{sprite, bucket(pixelWidth), bucket(pixelHeight), false};
     if (textures_.find(key)) return key;
-    SurfacePtr surface = rasterise(sprite, key.width, key.height);
-    TexturePtr texture = surface ? textureOf(*surface, sprite) : nullptr;
-    if (!texture) {
-        broken_.insert(sprite);
-        return std::nullopt;
-    }
+    if (make(key)) return key;
+    broken_.insert(sprite);
+    return std::nullopt;
+}
+
+bool SvgTextureCache::make(const Key& key) {
+    SurfacePtr surface = rasterise(key.sprite, key.width, key.height);
+    TexturePtr texture = surface ? textureOf(*surface, key.sprite) : nullptr;
+    if (!texture) return false;
     textures_.insert(key, std::move(texture), bytesOf(key));
-    return key;
+    return true;
 }
 
 SurfacePtr SvgTextureCache::rasterise(SpriteId sprite, int width, int height) {
@@ -222,21 +217,11 @@ SurfacePtr SvgTextureCache::rasterise(SpriteId sprite, int width, int height) {
     return own;
 }
 
-// Pictures of the software renderer are streaming, so that their pixels can be read for the blended
-// copies done outside SDL; on a GPU they stay static textures.
 TexturePtr SvgTextureCache::textureOf(SDL_Surface& surface, SpriteId sprite) {
-    TexturePtr texture(software_ ? SDL_CreateTexture(&renderer_, surface.format->format, SDL_TEXTUREACCESS_STREAMING,
-                                                     surface.w, surface.h)
-                                 : SDL_CreateTextureFromSurface(&renderer_, &surface));
-    if (texture && software_ && SDL_UpdateTexture(texture.get(), nullptr, surface.pixels, surface.pitch) != 0)
-        texture.reset();
-    if (!texture) {
+    TexturePtr texture = readableTexture(renderer_, surface, software_);
+    if (!texture)
         spdlog::error("Art of sprite '{}' couldn't be made a texture: {}", SpriteLibrary::nameOf(sprite),
                       SDL_GetError());
-        return nullptr;
-    }
-    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
     return texture;
 }
 

@@ -71,6 +71,7 @@ private:
 
     // The key of the picture for this draw, made when missing; none when the art can't be drawn.
     std::optional<Key> pictureKey(SpriteId sprite, float pixelWidth, float pixelHeight);
+    bool make(const Key& key);  // a plain picture rasterised and kept; false when it could not be
     SDL_Surface* sourceOf(const Key& plain);
     SurfacePtr rasterise(SpriteId sprite, int width, int height);
     TexturePtr textureOf(SDL_Surface& surface, SpriteId sprite);

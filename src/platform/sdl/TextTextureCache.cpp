@@ -6,6 +6,8 @@
 #include <SDL_ttf.h>
 #include <spdlog/spdlog.h>
 
+#include "platform/sdl/ReadableTexture.h"
+
 namespace engine {
 
 namespace {
@@ -33,6 +35,7 @@ int wrappedAlign(TextAlign align) {
 
 TextTextureCache::TextTextureCache(SDL_Renderer& renderer)
     : renderer_(renderer),
+      software_(softwareRenderer(renderer)),
       regular_(readFont("DejaVuSans.ttf")),
       bold_(readFont("DejaVuSans-Bold.ttf")),
       fonts_(12),
@@ -88,13 +91,11 @@ float TextTextureCache::lineHeight(int pixelSize, bool bold) {
 TextTexture TextTextureCache::render(TTF_Font& font, const std::string& text, TextAlign align) {
     TTF_SetFontWrappedAlign(&font, wrappedAlign(align));
     SurfacePtr surface(TTF_RenderUTF8_Blended_Wrapped(&font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0));
-    TexturePtr texture(surface ? SDL_CreateTextureFromSurface(&renderer_, surface.get()) : nullptr);
+    TexturePtr texture(surface ? readableTexture(renderer_, *surface, software_) : nullptr);
     if (!texture) {
         spdlog::error("Text '{}' couldn't be rendered: {}", text, SDL_GetError());
         return {};
     }
-    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
     return {std::move(texture), surface->w, surface->h};
 }
 

@@ -47,6 +47,7 @@ private:
     TextTexture render(TTF_Font& font, const std::string& text, TextAlign align);
 
     SDL_Renderer& renderer_;
+    bool software_;              // SDL's software renderer: texts are made streaming, for our canvas
     std::vector<char> regular_;  // font files, read once; the fonts read from them
     std::vector<char> bold_;
     LruCache<int, FontPtr> fonts_;  // by pixel size and weight
