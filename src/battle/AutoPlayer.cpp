@@ -9,7 +9,6 @@
 #include "battle/kwUnits.h"
 #include "battle/plateau.h"
 #include "platform/core/Random.h"
-#include "platform/core/Time.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/ui/Button.h"
@@ -56,13 +55,12 @@ kwCase* AutoPlayer::chooseTarget() const {
 }
 
 void AutoPlayer::update() {
-    if (!canFire()) {
-        readySince_ = -1;
-        return;
-    }
-    if (readySince_ < 0) readySince_ = engine::Time::time();
-    if (engine::Time::time() - readySince_ < thinkTime) return;
-    readySince_ = -1;
+    if (canFire() && !aiming_.running()) aiming_ = startCoroutine(aimAndFire());
+}
+
+engine::Task AutoPlayer::aimAndFire() {
+    co_await engine::wait(thinkTime);
+    if (!canFire()) co_return;
     maybeSelectCard();
     if (kwCase* cell = chooseTarget()) cell->mouseDownAction();
 }

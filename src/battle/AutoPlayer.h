@@ -26,9 +26,12 @@ public:
 
 private:
     engine::Task placeAndStart();
+    // Waits the think time through the scheduler, so that a headless driver knows when the tap
+    // comes, then fires if a shot is still possible.
+    engine::Task aimAndFire();
     bool canFire() const;
     kwCase* chooseTarget() const;
     // Selects one of the cards the card list still offers, as a tap in the list would.
     void maybeSelectCard() const;
-    float readySince_ = -1;
+    engine::Coroutine aiming_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <exception>
+#include <limits>
 
 #include <spdlog/spdlog.h>
 
@@ -114,6 +115,15 @@ bool Scheduler::isInvoking(const Component& owner, const std::string* name) cons
     return false;
 }
 
+double Scheduler::nextDue() const {
+    double due = std::numeric_limits<double>::infinity();
+    for (const auto& c : calls_)
+        if (!c.cancelled && c.owner) due = std::min(due, c.due);
+    for (const auto& s : coroutines_)
+        if (!s->finished() && s->owner) due = std::min(due, s->predicate ? 0.0 : s->wakeTime);
+    return due;
+}
+
 void Scheduler::run(double now, long long frame) {
     constexpr double kEpsilon = 1e-7;  // sums of frame times drift by a few ulps
     // Delayed calls: each entry fires at most once per frame; repeating ones move on by their rate.
@@ -130,6 +140,7 @@ void Scheduler::run(double now, long long frame) {
             calls_[i].cancelled = true;
         else
             calls_[i].due += std::max(calls_[i].repeatRate, 1e-6);
+        ++runCount_;
         if (!owner->callByName(name))
             spdlog::warn("Trying to invoke method {}.{} couldn't be called", owner->name(), name);
     }
@@ -144,6 +155,7 @@ void Scheduler::run(double now, long long frame) {
             continue;
         }
         if (s->predicate ? !s->predicate() : s->wakeTime > now + kEpsilon) continue;
+        ++runCount_;
         resume(*s);
     }
     std::erase_if(coroutines_,

@@ -60,6 +60,15 @@ public:
     // Fires due delayed calls, then resumes due sequences.
     void run(double now, long long frame);
 
+    // The earliest game time at which a delayed call or a sequence may run; a sequence waiting
+    // for the next frame or for a condition is due at once (0). Lets a headless driver skip
+    // frames in which nothing but timers would run.
+    double nextDue() const;
+
+    // How many delayed calls have fired and sequences resumed so far: unchanged over a frame
+    // when no timer ran in it.
+    unsigned long long runCount() const { return runCount_; }
+
     std::size_t pendingCalls() const { return calls_.size(); }
     std::size_t runningSequences() const { return coroutines_.size(); }
 
@@ -70,6 +79,7 @@ private:
     void resume(CoroutineState& s);
     std::vector<DelayedCall> calls_;
     std::vector<std::shared_ptr<CoroutineState>> coroutines_;
+    unsigned long long runCount_ = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.h"
 
 #include <chrono>
+#include <cmath>
 #include <stdexcept>
 #include <thread>
 
@@ -133,6 +134,17 @@ void Engine::frame(double dt) {
     scenes.forEachScene([](Scene& scene) { scene.sweep(); });
 
     if (Renderer* r = backend_->renderer()) render_->render(scenes, *r);
+}
+
+void Engine::skipTime(double seconds) {
+    if (seconds <= 0) return;
+    auto& t = runtime_.time();
+    t.time += seconds;
+    double& accumulator = runtime_.fixedAccumulator();
+    accumulator += seconds;
+    const double steps = std::floor((accumulator + 1e-9) / Time::kFixedStep);
+    accumulator -= steps * Time::kFixedStep;
+    t.fixedTime += steps * Time::kFixedStep;
 }
 
 void Engine::run(double maxSeconds) {

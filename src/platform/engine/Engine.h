@@ -67,6 +67,10 @@ public:
 
     // One frame of dt seconds of game time.
     void frame(double dt);
+    // Lets game time pass without frames, for a headless driver over a span in which frames would
+    // only poll an unchanged state: nothing moves and no timer falls due. Fixed time moves on by
+    // the whole steps the span holds.
+    void skipTime(double seconds);
     // Runs frames on the backend's clock until quit is requested or the window closes.
     void run(double maxSeconds = -1);
     void requestQuit() { quit_ = true; }
