@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "records/PersistentManagerScript.h"
 #include "support/Harness.h"
@@ -124,6 +125,34 @@ TEST_F(SceneLoader, RefusedRequestsSayWhyAndLoadNothing) {
     EXPECT_EQ(log.count("Couldn't load last scene. Does it exist?"), 1);
     EXPECT_EQ(log.count("online battles are not available"), 1);
     EXPECT_EQ(log.count("matchmaking is not available"), 1);
+}
+
+bool within(const engine::Rect& r, const engine::Rect& outer) {
+    constexpr float kSlack = 0.5f;
+    return r.x >= outer.x - kSlack && r.y >= outer.y - kSlack && r.x + r.w <= outer.x + outer.w + kSlack &&
+           r.y + r.h <= outer.y + outer.h + kSlack;
+}
+
+TEST_F(SceneLoader, ThePanelFitsEveryWindowAndTheBackdropCoversIt) {
+    const engine::Vec2 shapes[] = {{480, 480}, {720, 1280}, {1920, 1080}, {3840, 2160}, {480, 2160}, {3840, 480}};
+    for (const engine::Vec2 shape : shapes) {
+        SCOPED_TRACE(testing::Message() << shape.x << "x" << shape.y);
+        h.backend().setScreenSize(shape);
+        h.frame();
+        loader().LoadLevel("SoloGame");
+        auto rect = [&](const std::string& name) {
+            return h.get(name).getComponent<engine::RectTransform>()->screenRect();
+        };
+        const engine::Rect panel = rect("loadingPanel");
+        EXPECT_TRUE(within(panel, {0, 0, shape.x, shape.y}));
+        EXPECT_TRUE(within({0, 0, shape.x, shape.y}, rect("transitionImage")));
+        for (const char* inner : {"loadingHeader", "loadingBar", "loadingBarText", "loadPercentageText"})
+            EXPECT_TRUE(within(rect(inner), panel)) << inner;
+        EXPECT_TRUE(panel.w >= shape.x * 0.3f || panel.h >= shape.y * 0.6f) << "shrunk further than the window asks";
+        followLoadInto("SoloGame", "loadingBarText");
+        loader().LoadLevel("MainMenu");
+        followLoadInto("MainMenu", "loadingBarText");
+    }
 }
 
 TEST(SceneLoaderParts, AButtonWithNoLoaderSaysSoAndDoesNothing) {
