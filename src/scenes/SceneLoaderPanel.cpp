@@ -6,7 +6,6 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/locale/Localization.h"
-#include "platform/render/Sprite.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/LayoutOnResize.h"
 #include "platform/ui/RectTransform.h"
@@ -17,15 +16,15 @@ namespace {
 
 constexpr int kAboveEveryScene = 1000;
 constexpr float kEdge = 24;  // reference pixels kept clear at the window's edges
-const engine::Vec2 kBackdrop{1920, 1080};
 const engine::Vec2 kPanel{960, 460};
 constexpr float kHeaderSize = 72, kPercentSize = 44;
+const engine::Color kBackdropColour{52, 61, 29, 255};
 const engine::Color kHeaderColour{74, 70, 40, 255};
 const engine::Color kPercentColour{46, 43, 23, 255};
 
 struct Panel {
     engine::Ref<engine::Canvas> canvas;
-    engine::Ref<engine::RectTransform> backdrop, panel, header, percent, holder, bar, barText;
+    engine::Ref<engine::RectTransform> panel, header, percent, holder, bar, barText;
     engine::Ref<engine::Text> headerText, percentText, barLabel;
 };
 
@@ -36,8 +35,6 @@ void put(const engine::Ref<engine::RectTransform>& rt, engine::Vec2 centre, engi
 void layout(const Panel& p) {
     if (!p.canvas) return;
     const engine::Vec2 canvas = p.canvas->size();
-    const float cover = std::max(canvas.x / kBackdrop.x, canvas.y / kBackdrop.y);
-    put(p.backdrop, {0, 0}, kBackdrop * cover);
     const float s = std::min({1.0f, (canvas.x - 2 * kEdge) / kPanel.x, (canvas.y - 2 * kEdge) / kPanel.y});
     put(p.panel, {0, 0}, kPanel * s);
     // Inside the panel's frame, from its centre: the header above, the bar and its text below.
@@ -104,15 +101,15 @@ SimpleSceneLoad& addSceneLoader() {
     loader.loadingScreenText = engine::Engine::current().locale().get("loading");
     loader.fontColour = kHeaderColour;
     loader.textFont.bold = true;
-    loader.transitionScreenImage = engine::SpriteLibrary::get("loading_backdrop");
 
     Panel p;
     p.canvas.reset(root.getComponent<engine::Canvas>());
     auto& ui = kit::fullScreen(root, "loadingUI");
     loader.loadingUI.reset(&ui);
-    // The backdrop takes the taps, so nothing under the panel is pressed while a scene loads.
-    auto& backdrop = kit::image(ui, "transitionImage", {}, "loading_backdrop", engine::Color::white());
-    p.backdrop = rectOf(backdrop);
+    // The backdrop takes the taps, so nothing under the panel is pressed while a scene loads. A
+    // plain colour: a picture the size of the window would be rasterised again on every frame.
+    auto& backdrop = kit::image(ui, "transitionImage", {}, "", kBackdropColour);
+    backdrop.gameObject().getComponent<engine::RectTransform>()->stretch();
     loader.transitionImage.reset(&backdrop);
     addTexts(kit::fullScreen(ui, "textOverlays"), loader, p);
     layout(p);
