@@ -16,6 +16,7 @@
 #include "platform/prefs/PreferencesStore.h"
 #include "progression/scoreManager.h"
 #include "records/PersistentManagerScript.h"
+#include "ui/SimpleSceneLoad.h"
 #include "ui/dialogs/DialogIAplacing.h"
 #include "ui/dialogs/DialogPostion.h"
 #include "ui/dialogs/DialogQuitGame.h"
@@ -349,5 +350,5 @@ void plateau::retrouMenu() {
 
 void plateau::exitGame() {
     if (DialogRetour::Instance) DialogRetour::Instance->Show();
-    engine::Engine::current().scenes().loadScene("MainMenu");
+    SimpleSceneLoad::loadThroughLoader("MainMenu");
 }

@@ -18,6 +18,7 @@
 #include "ui/HomeManager.h"
 #include "ui/dialogs/DialogAnimations.h"
 #include "ui/dialogs/DialogCartesDetails.h"
+#include "ui/fourretout.h"
 
 namespace {
 
@@ -59,8 +60,11 @@ void addCardButton(cartesManager& manager, engine::GameObject& canvas, const Car
 void addHeader(HomeManager& home, engine::GameObject& canvas, scoreManager& store) {
     auto& title = kit::label(canvas, "cardsTitle", {{0.5f, 1}, {0, -70}, {400, 90}}, phrase("cardsTitle"), 60);
     title.bold = true;
-    kit::button(canvas, "btBack", {{0, 1}, {80, -70}, {96, 96}}, "icon_back", "",
-                [] { engine::Engine::current().scenes().loadScene("MainMenu"); });
+    auto& back = kit::button(canvas, "btBack", {{0, 1}, {80, -70}, {96, 96}}, "icon_back", "", nullptr);
+    auto& goHome = back.gameObject().addComponent<fourretout>();
+    back.onClick.addListener([ref = engine::Ref<fourretout>(&goHome)] {
+        if (ref) ref->letsGoBack();
+    });
     kit::image(canvas, "coinIcon", {{1, 1}, {-280, -70}, {64, 64}}, "icon_coin");
     auto& coins =
         kit::label(canvas, "tunBarTxt", {{1, 1}, {-130, -70}, {220, 70}}, std::to_string(store.getCurrentCoins()), 44,

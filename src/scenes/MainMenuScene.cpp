@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/locale/Localization.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -14,6 +15,8 @@
 #include "scenes/MainMenuDefinition.h"
 #include "scenes/MainMenuLayout.h"
 #include "scenes/SceneKit.h"
+#include "scenes/SceneLoaderPanel.h"
+#include "ui/SimpleLoadButton.h"
 #include "ui/sound/SoundLibrary.h"
 #include "ui/sound/musicManager.h"
 #include "ui/sound/soundManager.h"
@@ -47,6 +50,7 @@ void buildMainMenuScene(engine::Scene&) {
     camera.transform().setPosition(definition.cameraStart);
     camera.addComponent<engine::Camera>().backgroundColor = definition.background;
     PersistentManagerScript::get();
+    addSceneLoader();
 
     auto& canvas = kit::canvas("MenuCanvas", 0);
     kit::image(canvas, "background", definition.backgroundImage, "background");
@@ -63,10 +67,12 @@ void buildMainMenuScene(engine::Scene&) {
     const char* sprites[3] = {"button_green", "button_blue", "button_red"};
     kit::Place place = definition.levelButtons.first;
     for (int level = 0; level < 3; ++level) {
-        kit::button(canvas, phrases[level], place, sprites[level], locale.get(phrases[level]), [level] {
+        auto& button = kit::button(canvas, phrases[level], place, sprites[level], locale.get(phrases[level]), nullptr);
+        auto& loadButton = button.gameObject().addComponent<SimpleLoadButton>();
+        button.onClick.addListener([level, ref = engine::Ref<SimpleLoadButton>(&loadButton)] {
             if (soundManager::Instance) soundManager::Instance->playFXSound(soundManager::Instance->tick);
             PersistentManagerScript::get().IA_Level = level;
-            engine::Engine::current().scenes().loadScene("SoloGame");
+            if (ref) ref->LoadScene("SoloGame");
         });
         place.position = place.position + definition.levelButtons.step;
     }

@@ -158,8 +158,8 @@ TEST(MenuToBattle, ALevelButtonStartsTheBattleAndTheHomeMusicStops) {
     ASSERT_TRUE(h.loadScene("MainMenu"));
     ASSERT_NE(h.find("musicManager"), nullptr);
     h.tap("AI_Hard");
-    h.frames(2);
-    EXPECT_EQ(h.activeScene(), "SoloGame");
+    // The battle loads behind the loading panel, over a few frames.
+    EXPECT_TRUE(h.runUntil([&] { return h.activeScene() == "SoloGame"; }, 1));
     EXPECT_EQ(PersistentManagerScript::get().IA_Level, 2);
     EXPECT_EQ(h.find("musicManager"), nullptr);
     ASSERT_TRUE(plateau::Instance);

@@ -1,0 +1,5 @@
+#include "ui/fourretout.h"
+
+#include "platform/engine/Engine.h"
+
+void fourretout::letsGoBack() { engine::Engine::current().scenes().loadScene("MainMenu"); }
