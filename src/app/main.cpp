@@ -178,6 +178,18 @@ void releaseFreedMemory() {
 #endif
 }
 
+// Every thread shares the main arena: the sound threads' own arenas would each keep megabytes of
+// freed scratch resident, and they allocate too rarely to contend for it. Pictures and sound
+// buffers from a fixed size up get pages of their own, given back when freed: in the heap, the
+// holes they leave as pictures come and go stay resident (5 MB over a battle at 1080p).
+void configureMalloc() {
+#ifdef __GLIBC__
+    constexpr int kOwnPagesFrom = 256 << 10;
+    mallopt(M_ARENA_MAX, 1);
+    mallopt(M_MMAP_THRESHOLD, kOwnPagesFrom);
+#endif
+}
+
 // Synthesises the sounds on a second thread while the first frames are drawn; the library is
 // thread-safe, and a sound wanted before its turn is made at once on the main thread instead.
 // A quit stops it within one synthesis step, not one whole clip (a music loop takes a while).
@@ -276,6 +288,7 @@ int start(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    configureMalloc();
     try {
         return start(argc, argv);
     } catch (const std::exception& e) {

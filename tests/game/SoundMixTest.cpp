@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/PcmResample.h"
+#include "platform/audio/ResampledClip.h"
 #include "platform/audio/VoiceMixer.h"
 #include "ui/sound/SoundLibrary.h"
 #include "ui/sound/soundManager.h"
@@ -20,9 +20,17 @@ constexpr int kChannels = 2;
 constexpr std::size_t kPeriod = 1024;  // frames per device callback
 constexpr int kFullScale = 32767;
 
-std::vector<std::int16_t> devicePcm(const std::string& name) {
-    return engine::resamplePcm(SoundLibrary::get(name), kRate, kChannels);
+engine::ResampledClip deviceClip(const std::string& name) { return {SoundLibrary::get(name), kRate}; }
+
+// The clip as the device hears it, interleaved.
+std::vector<std::int16_t> samplesOf(const engine::ResampledClip& clip) {
+    std::vector<std::int16_t> out;
+    for (std::size_t f = 0; f < clip.frames(); ++f)
+        for (int c = 0; c < kChannels; ++c) out.push_back(clip.sample(f, c));
+    return out;
 }
+
+double secondsOf(const engine::ResampledClip& clip) { return static_cast<double>(clip.frames()) / kRate; }
 
 // Mixes `seconds` of output period by period, as the device's thread asks for it.
 std::vector<std::int16_t> render(engine::VoiceMixer& mixer, double seconds) {
@@ -46,20 +54,20 @@ const int kCeiling = static_cast<int>(engine::VoiceMixer::kCeiling * 32768.0f) +
 TEST(SoundMix, EverySynthesisedClipPlaysUnclipped) {
     for (const std::string& name : SoundLibrary::names()) {
         SCOPED_TRACE(name);
-        const std::vector<std::int16_t> pcm = devicePcm(name);
+        const engine::ResampledClip clip = deviceClip(name);
         engine::VoiceMixer mixer(kRate, kChannels);
-        ASSERT_TRUE(mixer.play(pcm, 1.0f, false, 1));  // louder than any effect or music plays
-        const std::vector<std::int16_t> out = render(mixer, static_cast<double>(pcm.size()) / kChannels / kRate);
+        ASSERT_TRUE(mixer.play(clip, 1.0f, false, 1));  // louder than any effect or music plays
+        const std::vector<std::int16_t> out = render(mixer, secondsOf(clip));
         EXPECT_GT(peakOf(out), kFullScale / 10) << "audible";
         EXPECT_LE(peakOf(out), kCeiling);
     }
 }
 
 TEST(SoundMix, ABurstOfSimultaneousExplosionsOverTheMusicStaysUnderFullScale) {
-    const std::vector<std::int16_t> hit = devicePcm("exphit");
-    const std::vector<std::int16_t> fire = devicePcm("expfire");
-    const std::vector<std::int16_t> grass = devicePcm("expongrass");
-    const std::vector<std::int16_t> music = devicePcm("music_battle");
+    const engine::ResampledClip hit = deviceClip("exphit");
+    const engine::ResampledClip fire = deviceClip("expfire");
+    const engine::ResampledClip grass = deviceClip("expongrass");
+    const engine::ResampledClip music = deviceClip("music_battle");
     engine::VoiceMixer mixer(kRate, kChannels);
     const float fx = soundManager::kEffectVolume;
     int voice = 0;
@@ -78,13 +86,14 @@ TEST(SoundMix, ABurstOfSimultaneousExplosionsOverTheMusicStaysUnderFullScale) {
 }
 
 TEST(SoundMix, ALoneEffectIsOnlyScaledAndFullLevelReturnsAfterABurst) {
-    const std::vector<std::int16_t> hit = devicePcm("exphit");
+    const engine::ResampledClip hit = deviceClip("exphit");
+    const std::vector<std::int16_t> heard = samplesOf(hit);
     const float gain = soundManager::kEffectVolume * engine::VoiceMixer::kHeadroom;
     auto expectUntouched = [&](engine::VoiceMixer& mixer, int voice) {
         ASSERT_TRUE(mixer.play(hit, soundManager::kEffectVolume, false, voice));
-        const std::vector<std::int16_t> out = render(mixer, static_cast<double>(hit.size()) / kChannels / kRate);
-        for (std::size_t i = 0; i < hit.size(); ++i)
-            ASSERT_NEAR(out[i], static_cast<float>(hit[i]) * gain, 1.0f) << "sample " << i;
+        const std::vector<std::int16_t> out = render(mixer, secondsOf(hit));
+        for (std::size_t i = 0; i < heard.size(); ++i)
+            ASSERT_NEAR(out[i], static_cast<float>(heard[i]) * gain, 1.0f) << "sample " << i;
     };
     engine::VoiceMixer mixer(kRate, kChannels);
     expectUntouched(mixer, 1);
@@ -95,7 +104,10 @@ TEST(SoundMix, ALoneEffectIsOnlyScaledAndFullLevelReturnsAfterABurst) {
 }
 
 TEST(SoundMix, VoicesEndLoopStopAndAreBounded) {
-    const std::vector<std::int16_t> shortClip(200, std::int16_t{1000});
+    engine::AudioClip source;
+    source.sampleRate = kRate;
+    source.samples.assign(100, std::int16_t{1000});
+    const engine::ResampledClip shortClip(source, kRate);
     engine::VoiceMixer mixer(kRate, kChannels);
     ASSERT_TRUE(mixer.play(shortClip, 1.0f, false, 1));
     ASSERT_TRUE(mixer.play(shortClip, 1.0f, true, 2));
@@ -109,7 +121,33 @@ TEST(SoundMix, VoicesEndLoopStopAndAreBounded) {
     for (int voice = 1; voice <= static_cast<int>(engine::VoiceMixer::kMaxVoices); ++voice)
         ASSERT_TRUE(mixer.play(shortClip, 1.0f, true, voice));
     EXPECT_FALSE(mixer.play(shortClip, 1.0f, true, 99)) << "every voice busy";
-    mixer.stopUsing(shortClip);
+    mixer.stopAll();
     EXPECT_FALSE(mixer.isPlaying(1));
     EXPECT_FALSE(mixer.play({}, 1.0f, false, 100)) << "nothing to play";
+}
+
+TEST(SoundMix, ClipsAreReadAtTheDeviceRateAndChannelsWithoutACopy) {
+    engine::AudioClip mono;
+    mono.sampleRate = kRate / 2;
+    mono.samples = {0, 1000, 2000};
+    const engine::ResampledClip up(mono, kRate);
+    ASSERT_EQ(up.frames(), 6u);
+    const std::int16_t expected[] = {0, 500, 1000, 1500, 2000, 2000};  // the last frame holds
+    for (std::size_t f = 0; f < up.frames(); ++f) {
+        EXPECT_EQ(up.sample(f, 0), expected[f]) << f;
+        EXPECT_EQ(up.sample(f, 1), expected[f]) << "a mono clip on both channels " << f;
+    }
+
+    engine::AudioClip stereo;
+    stereo.channels = 2;
+    stereo.samples = {100, -100, 200, -200};
+    const engine::ResampledClip same(stereo, stereo.sampleRate);
+    ASSERT_EQ(same.frames(), 2u);
+    EXPECT_EQ(same.sample(1, 0), 200);
+    EXPECT_EQ(same.sample(1, 1), -200);
+
+    engine::AudioClip rateless = mono;
+    rateless.sampleRate = 0;
+    EXPECT_EQ(engine::ResampledClip(rateless, kRate).frames(), 0u);
+    EXPECT_EQ(engine::ResampledClip(engine::AudioClip{}, kRate).frames(), 0u);
 }

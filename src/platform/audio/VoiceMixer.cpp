@@ -20,24 +20,18 @@ VoiceMixer::Voice* VoiceMixer::find(int voice) {
     return it == voices_.end() ? nullptr : &*it;
 }
 
-bool VoiceMixer::play(const std::vector<std::int16_t>& pcm, float volume, bool loop, int voice) {
+bool VoiceMixer::play(const ResampledClip& clip, float volume, bool loop, int voice) {
     const std::lock_guard lock(mutex_);
-    if (pcm.empty() || voice <= 0) return false;
+    if (clip.frames() == 0 || voice <= 0) return false;
     const auto free = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.id == 0; });
     if (free == voices_.end()) return false;
-    *free = Voice{&pcm, 0, std::max(0.0f, volume), loop, voice};
+    *free = Voice{clip, 0, std::max(0.0f, volume), loop, voice};
     return true;
 }
 
 void VoiceMixer::stop(int voice) {
     const std::lock_guard lock(mutex_);
     if (Voice* v = find(voice)) *v = Voice{};
-}
-
-void VoiceMixer::stopUsing(const std::vector<std::int16_t>& pcm) {
-    const std::lock_guard lock(mutex_);
-    for (Voice& v : voices_)
-        if (v.pcm == &pcm) v = Voice{};
 }
 
 bool VoiceMixer::isPlaying(int voice) const {
@@ -61,7 +55,7 @@ void VoiceMixer::mix(std::int16_t* out, std::size_t frames) {
     if (sum_.size() < samples) sum_.resize(samples);
     std::fill_n(sum_.begin(), samples, 0.0f);
     for (Voice& v : voices_)
-        if (v.id != 0) addVoice(v, samples);
+        if (v.id != 0) addVoice(v, frames);
     for (std::size_t f = 0; f < frames; ++f) {
         const double g = limit(f);
         for (std::size_t c = 0; c < static_cast<std::size_t>(channels_); ++c) {
@@ -72,18 +66,19 @@ void VoiceMixer::mix(std::int16_t* out, std::size_t frames) {
 }
 
 // Adds one voice to the scratch sum; a voice that reaches its end without looping is freed.
-void VoiceMixer::addVoice(Voice& v, std::size_t samples) {
-    const std::vector<std::int16_t>& pcm = *v.pcm;
+void VoiceMixer::addVoice(Voice& v, std::size_t frames) {
     const float gain = v.volume * kHeadroom;
-    for (std::size_t i = 0; i < samples; ++i) {
-        if (v.position >= pcm.size()) {
+    float* out = sum_.data();
+    for (std::size_t f = 0; f < frames; ++f) {
+        if (v.frame >= v.clip.frames()) {
             if (!v.loop) {
                 v = Voice{};
                 return;
             }
-            v.position = 0;
+            v.frame = 0;
         }
-        sum_[i] += static_cast<float>(pcm[v.position++]) * gain;
+        for (int c = 0; c < channels_; ++c) *out++ += static_cast<float>(v.clip.sample(v.frame, c)) * gain;
+        ++v.frame;
     }
 }
 

@@ -4,11 +4,14 @@
 // below full scale: several explosions at once grow louder without ever clipping.
 //
 // play/stop/setVolume come from the game's thread and mix from the device's, so every operation
-// takes the mixer's lock. Voices refer to PCM that their owner keeps alive while they play.
+// takes the mixer's lock. Voices read their clips' samples, which their owner keeps alive while
+// they play.
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <vector>
+
+#include "platform/audio/ResampledClip.h"
 
 namespace engine {
 
@@ -21,11 +24,10 @@ public:
 
     VoiceMixer(int rate, int channels);
 
-    // `pcm` is interleaved in the mixer's channel count. Returns false when every voice is busy.
-    bool play(const std::vector<std::int16_t>& pcm, float volume, bool loop, int voice);
+    // `clip` is read at the mixer's rate and channel count. Returns false when every voice is busy
+    // or the clip has no frames.
+    bool play(const ResampledClip& clip, float volume, bool loop, int voice);
     void stop(int voice);
-    // Stops every voice that plays from `pcm`, before its owner frees it.
-    void stopUsing(const std::vector<std::int16_t>& pcm);
     bool isPlaying(int voice) const;
     void setVolume(int voice, float volume);
     void stopAll();
@@ -35,15 +37,15 @@ public:
 
 private:
     struct Voice {
-        const std::vector<std::int16_t>* pcm = nullptr;
-        std::size_t position = 0;  // next sample index
+        ResampledClip clip;
+        std::size_t frame = 0;  // next frame
         float volume = 1.0f;
         bool loop = false;
         int id = 0;  // 0: free
     };
 
     Voice* find(int voice);
-    void addVoice(Voice& v, std::size_t samples);
+    void addVoice(Voice& v, std::size_t frames);
     double limit(std::size_t frame);
 
     mutable std::mutex mutex_;

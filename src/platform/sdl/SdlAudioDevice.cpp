@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/audio/AudioClip.h"
-#include "platform/audio/PcmResample.h"
+#include "platform/audio/ResampledClip.h"
 
 namespace engine {
 
@@ -111,8 +111,10 @@ int SdlAudioDevice::play(const AudioClip& clip, float volume, bool loop) {
 }
 
 bool SdlAudioDevice::start(const AudioClip& clip, float volume, bool loop, int voice) {
-    const std::vector<std::int16_t>* pcm = pcmFor(clip);
-    return pcm && mixer_->play(*pcm, volume, loop, voice);
+    const ResampledClip pcm(clip, rate_);
+    if (pcm.frames() == 0 && !clip.samples.empty())
+        spdlog::error("Clip '{}' ({} Hz, {} channels) can't be converted", clip.name, clip.sampleRate, clip.channels);
+    return mixer_->play(pcm, volume, loop, voice);
 }
 
 SdlAudioDevice::Waiting* SdlAudioDevice::waitingOf(int voice) {
@@ -144,22 +146,6 @@ void SdlAudioDevice::stopAll() {
     const std::lock_guard lock(mutex_);
     waiting_.clear();
     if (opened_) mixer_->stopAll();
-}
-
-const std::vector<std::int16_t>* SdlAudioDevice::pcmFor(const AudioClip& clip) {
-    if (clip.samples.empty()) return nullptr;
-    Converted& entry = converted_[&clip];
-    // Another clip may now live at a freed clip's address.
-    if (!entry.pcm.empty() && entry.source == clip.samples.data() && entry.sourceCount == clip.samples.size())
-        return &entry.pcm;
-    mixer_->stopUsing(entry.pcm);
-    entry = Converted{clip.samples.data(), clip.samples.size(), resamplePcm(clip, rate_, channels_)};
-    if (entry.pcm.empty()) {
-        spdlog::error("Clip '{}' ({} Hz, {} channels) can't be converted", clip.name, clip.sampleRate, clip.channels);
-        converted_.erase(&clip);
-        return nullptr;
-    }
-    return &entry.pcm;
 }
 
 }  // namespace engine

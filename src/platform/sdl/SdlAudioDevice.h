@@ -1,7 +1,7 @@
 #pragma once
 // Plays clips through SDL_mixer's device with our own mix (VoiceMixer: headroom and a limiter,
-// so overlapping effects never clip). Each clip is converted to the device's format once and kept
-// by its address. With no sound card the dummy driver plays in silence, and when even that fails
+// so overlapping effects never clip), which reads each clip in the device's format as it plays.
+// A clip must outlive its voices. With no sound card the dummy driver plays in silence, and when even that fails
 // nothing plays: the game never stops for want of sound.
 //
 // Finding the device can take a tenth of a second, so it is opened on a thread of its own while
@@ -11,7 +11,6 @@
 #include <memory>
 #include <mutex>
 #include <thread>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/audio/AudioDevice.h"
@@ -39,11 +38,6 @@ public:
     void leaveOpenAtExit();
 
 private:
-    struct Converted {
-        const std::int16_t* source = nullptr;  // the clip's samples when converted
-        std::size_t sourceCount = 0;
-        std::vector<std::int16_t> pcm;  // in the device's rate and channels
-    };
     struct Waiting {
         const AudioClip* clip;
         float volume;
@@ -55,7 +49,6 @@ private:
     bool open();
     void startWaiting();
     bool start(const AudioClip& clip, float volume, bool loop, int voice);
-    const std::vector<std::int16_t>* pcmFor(const AudioClip& clip);
     Waiting* waitingOf(int voice);
     static void mixInto(void* device, std::uint8_t* stream, int bytes);
 
@@ -66,8 +59,7 @@ private:
     int rate_ = 0;
     int channels_ = 0;
     std::unique_ptr<VoiceMixer> mixer_;  // made by the probe before it hands the device over
-    std::unordered_map<const AudioClip*, Converted> converted_;
-    std::vector<Waiting> waiting_;  // plays asked for before the device was open
+    std::vector<Waiting> waiting_;       // plays asked for before the device was open
     int lastVoice_ = 0;
     std::thread probe_;  // last: starts once everything above exists
 };

@@ -12,13 +12,11 @@ namespace engine {
 
 namespace {
 
-// The system's DejaVu (the package depends on fonts-dejavu-core), read in one go: every pixel
-// size opens its font from these bytes.
-std::vector<char> readFont(const std::string& file) {
-    std::ifstream in("/usr/share/fonts/truetype/dejavu/" + file, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-    std::vector<char> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
-    if (size > 0 && in.seekg(0) && in.read(bytes.data(), size)) return bytes;
+// The system's DejaVu (the package depends on fonts-dejavu-core). Each pixel size opens the file
+// itself, and FreeType reads only the parts it needs: a copy of both files in memory cost 1.4 MB.
+std::string fontPath(const std::string& file) {
+    std::string path = "/usr/share/fonts/truetype/dejavu/" + file;
+    if (std::ifstream(path, std::ios::binary)) return path;
     spdlog::error("Font {} not found: text will not be drawn (install fonts-dejavu-core)", file);
     return {};
 }
@@ -36,17 +34,17 @@ int wrappedAlign(TextAlign align) {
 TextTextureCache::TextTextureCache(SDL_Renderer& renderer)
     : renderer_(renderer),
       software_(softwareRenderer(renderer)),
-      regular_(readFont("DejaVuSans.ttf")),
-      bold_(readFont("DejaVuSans-Bold.ttf")),
+      regular_(fontPath("DejaVuSans.ttf")),
+      bold_(fontPath("DejaVuSans-Bold.ttf")),
       fonts_(12),
       texts_(256) {}
 
 TTF_Font* TextTextureCache::font(int pixelSize, bool bold) {
-    const std::vector<char>& data = bold ? bold_ : regular_;
-    if (data.empty()) return nullptr;
+    const std::string& path = bold ? bold_ : regular_;
+    if (path.empty()) return nullptr;
     const int key = pixelSize * 2 + (bold ? 1 : 0);
     if (FontPtr* hit = fonts_.find(key)) return hit->get();
-    FontPtr opened(TTF_OpenFontRW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1, pixelSize));
+    FontPtr opened(TTF_OpenFont(path.c_str(), pixelSize));
     if (!opened) {
         spdlog::error("Font at {} px couldn't be opened: {}", pixelSize, TTF_GetError());
         return nullptr;

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/render/Renderer.h"
 #include "platform/render/TextMetrics.h"
@@ -47,9 +46,9 @@ private:
     TextTexture render(TTF_Font& font, const std::string& text, TextAlign align);
 
     SDL_Renderer& renderer_;
-    bool software_;              // SDL's software renderer: texts are made streaming, for our canvas
-    std::vector<char> regular_;  // font files, read once; the fonts read from them
-    std::vector<char> bold_;
+    bool software_;        // SDL's software renderer: texts are made streaming, for our canvas
+    std::string regular_;  // the font files, empty when missing
+    std::string bold_;
     LruCache<int, FontPtr> fonts_;  // by pixel size and weight
     LruCache<Key, TextTexture, KeyHash> texts_;
     Key probe_;             // the key looked up, kept so that its text keeps its memory between draws
