@@ -321,6 +321,18 @@ TEST_F(SdlRendererTest, PassingSizesShareAStepPictureAndSteadySizesGetTheirOwn) 
     EXPECT_EQ(renderer().readPixel(150, 150), (Color{255, 0, 0, 255}));
 }
 
+// A picture drawn larger than the whole picture budget (a full-window background on a big
+// screen) is kept smaller and drawn scaled, so it and the pictures beside it are made once.
+TEST_F(SdlRendererTest, APictureLargerThanTheBudgetIsMadeOnceAndDrawnScaled) {
+    const std::vector<SpriteDraw> draws{box("box", {-900, -900, 2000, 2000}), box("halves", {0, 150, 100, 50})};
+    for (int i = 0; i < 4; ++i) frame(draws);
+    const int settled = renderer().svgRasterisations();
+    for (int i = 0; i < 5; ++i) frame(draws);
+    EXPECT_EQ(renderer().svgRasterisations(), settled);
+    EXPECT_EQ(renderer().readPixel(100, 50), (Color{255, 0, 0, 255}));
+    EXPECT_EQ(renderer().readPixel(75, 175), (Color{0, 255, 0, 255}));
+}
+
 TEST_F(SdlRendererTest, ArtThatCannotBeDrawnShowsMagenta) {
     frame({box("gone", {0, 0, 50, 50}), box("unknown", {100, 100, 50, 50})});
     EXPECT_EQ(renderer().readPixel(25, 25), (Color{255, 0, 255, 255}));

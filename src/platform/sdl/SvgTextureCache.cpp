@@ -112,6 +112,7 @@ SvgTextureCache::SvgTextureCache(SDL_Renderer& renderer, Budget budget)
     : renderer_(renderer),
       format_(alphaFormatOf(renderer)),
       software_(softwareRenderer(renderer)),
+      largestPicture_(budget.plainBytes / 4),
       textures_(kPictures, budget.plainBytes),
       baked_(kBakedPictures, budget.bakedBytes),
       sources_(kSources, budget.sourceBytes) {}
@@ -119,6 +120,18 @@ SvgTextureCache::SvgTextureCache(SDL_Renderer& renderer, Budget budget)
 // Pictures are 32-bit pixels, in the renderer's format.
 std::size_t SvgTextureCache::bytesOf(const Key& key) {
     return static_cast<std::size_t>(key.width) * static_cast<std::size_t>(key.height) * 4;
+}
+
+// A picture as large as the budget (a full-window background) would push every other picture out
+// and be made again every frame: it is made smaller, within its share, and drawn scaled.
+SvgTextureCache::Key SvgTextureCache::withinShare(Key key) const {
+    const std::size_t bytes = bytesOf(key);
+    if (bytes <= largestPicture_) return key;
+    const double scale = std::sqrt(static_cast<double>(largestPicture_) / static_cast<double>(bytes));
+    key.width = std::max(1, static_cast<int>(key.width * scale));
+    key.height = std::max(1, static_cast<int>(key.height * scale));
+    key.exact = false;
+    return key;
 }
 
 int SvgTextureCache::bucket(float pixels) {
@@ -181,6 +194,11 @@ std::optional<SvgTextureCache::Key> SvgTextureCache::pictureKey(SpriteId sprite,
     const int ew = std::max(1, static_cast<int>(std::lround(pixelWidth)));
     const int eh = std::max(1, static_cast<int>(std::lround(pixelHeight)));
     const Key exact{sprite, ew, eh, true};
+    if (const Key shared = withinShare(exact); !shared.exact) {
+        if (textures_.find(shared) || make(shared)) return shared;
+        broken_.insert(sprite);
+        return std::nullopt;
+    }
     if (textures_.find(exact)) return exact;
     if (++steadyRequests_[exact] >= kSteadyRequests) {
         steadyRequests_.erase(exact);

@@ -76,10 +76,13 @@ private:
     SurfacePtr rasterise(SpriteId sprite, int width, int height);
     TexturePtr textureOf(SDL_Surface& surface, SpriteId sprite);
     static std::size_t bytesOf(const Key& key);
+    // The key itself, or, for a picture too large for its share of the budget, a smaller one.
+    Key withinShare(Key key) const;
 
     SDL_Renderer& renderer_;
-    std::uint32_t format_;  // the renderer's first format with alpha
-    bool software_;         // SDL's software renderer: pictures are made streaming
+    std::uint32_t format_;        // the renderer's first format with alpha
+    bool software_;               // SDL's software renderer: pictures are made streaming
+    std::size_t largestPicture_;  // bytes of the largest picture kept at its drawn size
     LruCache<Key, TexturePtr, KeyHash> textures_;
     LruCache<Key, TexturePtr, KeyHash> baked_;
     LruCache<Key, SurfacePtr, KeyHash> sources_;            // pixels of plain pictures that have baked looks

@@ -66,6 +66,8 @@ const engine::AudioClip* soundManager::Sound::resolve() const {
 }
 
 void soundManager::playFXSound(const Sound& sound) {
+    // Checked first: with effects off, a clip not made yet is not synthesised for nothing.
+    if (prefs().getInt("mainSFx", 0) != 1) return;
     if (const engine::AudioClip* clip = sound.resolve()) playDirectFXSound(*clip);
 }
 
