@@ -6,6 +6,7 @@
 #include <SDL_mixer.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -69,6 +70,19 @@ TEST_F(SdlAudioThreads, GoesAwayCleanlyWhileStillSearchingOrLeftOpenAtExit) {
     EXPECT_NE(Mix_QuerySpec(nullptr, nullptr, nullptr), 0) << "left for the system to close";
     EXPECT_EQ(Mix_Playing(-1), 0);
     Mix_CloseAudio();
+}
+
+// Quitting does not wait for a search still under way: the device is left to it, and what it finds
+// is never used (no mix hooked, no waiting play started), as the process is ending.
+TEST_F(SdlAudioThreads, ASearchStillUnderWayAtExitIsLeftAndWhatItFindsGoesUnused) {
+    auto device = std::make_unique<engine::SdlAudioDevice>();
+    device->play(clip, 1.0f, true);
+    EXPECT_FALSE(device->abandonIfProbing()) << "only at the process's end";
+    device->leaveOpenAtExit();
+    if (!device->abandonIfProbing()) GTEST_SKIP() << "the device was found before the test could leave it";
+    EXPECT_FALSE(device->opened()) << "the search ended without handing a device over";
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    if (Mix_QuerySpec(nullptr, nullptr, nullptr) != 0) Mix_CloseAudio();
 }
 
 TEST_F(SdlAudioThreads, AnEmptyClipNeverPlays) {

@@ -54,22 +54,41 @@ bool SdlAudioDevice::opened() {
     return opened_;
 }
 
-void SdlAudioDevice::leaveOpenAtExit() { leaveOpen_ = true; }
+void SdlAudioDevice::leaveOpenAtExit() {
+    const std::lock_guard lock(mutex_);
+    leaveOpen_ = true;
+}
+
+bool SdlAudioDevice::abandonIfProbing() {
+    const std::lock_guard lock(mutex_);
+    if (!leaveOpen_ || ready_) return false;
+    abandoned_ = true;
+    return true;
+}
 
 // On the probe thread. Only stderr is silenced: the game's own log goes to stdout.
 void SdlAudioDevice::probe() {
     bool ok = withStderrSilenced([this] { return open(); });
-    if (!ok) {
-        const std::string reason = Mix_GetError();
+    const bool fellBack = !ok;
+    std::string reason;
+    if (fellBack) {
+        reason = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         ok = open();
-        if (ok)
-            spdlog::warn("No sound device: playing silently ({})", reason);
-        else
-            spdlog::warn("No sound device ({}) and the dummy driver failed ({}): the game runs without sound", reason,
-                         Mix_GetError());
     }
+    const std::lock_guard lock(mutex_);
+    ready_ = true;
+    // Abandoned: the process is ending, and its log and clips may be gone already.
+    if (abandoned_) {
+        SDL_TLSCleanup();
+        return;
+    }
+    if (fellBack && ok)
+        spdlog::warn("No sound device: playing silently ({})", reason);
+    else if (fellBack)
+        spdlog::warn("No sound device ({}) and the dummy driver failed ({}): the game runs without sound", reason,
+                     Mix_GetError());
     std::uint16_t format = 0;
     if (ok && Mix_QuerySpec(&rate_, &format, &channels_) != 0 && format == AUDIO_S16SYS) {
         mixer_ = std::make_unique<VoiceMixer>(rate_, channels_);
@@ -78,8 +97,6 @@ void SdlAudioDevice::probe() {
         spdlog::warn("The sound device opened in a format we don't mix ({:#x}): the game runs without sound", format);
         ok = false;
     }
-    const std::lock_guard lock(mutex_);
-    ready_ = true;
     opened_ = ok;
     startWaiting();
     SDL_TLSCleanup();  // SDL's error text for this thread, which SDL frees only for its own threads

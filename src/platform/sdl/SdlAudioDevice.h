@@ -36,6 +36,10 @@ public:
     // At the process's end: silence the device and leave closing it to the system, which is much
     // quicker than closing it here.
     void leaveOpenAtExit();
+    // After leaveOpenAtExit: when the probe is still looking for the device, it is left to end with
+    // the process and what it finds is never used, so that quitting does not wait for it. True
+    // then; the caller keeps this object alive to the end, as the probe still reads it.
+    bool abandonIfProbing();
 
 private:
     struct Waiting {
@@ -56,6 +60,7 @@ private:
     bool ready_ = false;        // the probe has ended, with or without a device
     bool opened_ = false;
     bool leaveOpen_ = false;
+    bool abandoned_ = false;  // the process is ending: the probe's device goes unused
     int rate_ = 0;
     int channels_ = 0;
     std::unique_ptr<VoiceMixer> mixer_;  // made by the probe before it hands the device over

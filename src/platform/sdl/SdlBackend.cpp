@@ -37,7 +37,15 @@ SdlBackend::SdlBackend(SdlBackendOptions options)
         spdlog::info("The renderer draws into no texture: the ground is drawn again every frame");
 }
 
-SdlBackend::~SdlBackend() = default;
+namespace {
+// A sound device whose probe was still running at the process's end: kept reachable until the
+// process ends with its thread.
+SdlAudioDevice* leftToTheProbe = nullptr;
+}  // namespace
+
+SdlBackend::~SdlBackend() {
+    if (audio_ && audio_->abandonIfProbing()) leftToTheProbe = audio_.release();
+}
 
 void SdlBackend::leaveToSystemAtExit() {
     audio_->leaveOpenAtExit();
