@@ -31,7 +31,7 @@ class Cards : public BattleTest {
 protected:
     // Player one's layout restored, the battle with cards started, player one about to fire.
     // The player owns every card unless told which.
-    void startBattle(int cardsAllowed = 3, std::vector<int> owned = allCards()) {
+    void startBattle(int cardsAllowed = 3, const std::vector<int>& owned = allCards()) {
         h.prefs().setInt("rkcoef", cardsAllowed);
         ownedcards::Entries entries;
         for (int id : owned)
