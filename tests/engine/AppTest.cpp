@@ -2,9 +2,7 @@
 // no display, and an offscreen screenshot of the showcase checked pixel by pixel.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <cctype>
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,31 +10,22 @@
 #include "platform/sdl/PngImage.h"
 #include "scenes/GameScenes.h"
 #include "scenes/ShowcaseScene.h"
+#include "support/CommandRun.h"
 #include "support/Harness.h"
 #include "support/ScopedEnv.h"
 #include "support/TempFolderName.h"
 
 namespace {
 
-struct AppRun {
-    int exitCode = -1;
-    std::string output;  // stdout and stderr
-};
+using AppRun = test::CommandRun;
 
 // Runs the app with no display in its environment, offscreen drivers and silent audio.
 AppRun runApp(const std::string& arguments) {
     const std::string command =
         "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software "
         "SDL_AUDIODRIVER=dummy '" KW_APP_PATH "' " +
-        arguments + " 2>&1";
-    AppRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+        arguments;
+    return test::runCommand(command);
 }
 
 class AppTest : public ::testing::Test {

@@ -2,8 +2,6 @@
 // the seed only, never on the number of threads, and --json is one object.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <cstdio>
 #include <random>
 #include <set>
 #include <string>
@@ -14,6 +12,7 @@
 #include "Fleet.h"
 #include "ShotStrategy.h"
 #include "battle/Footprint.h"
+#include "support/CommandRun.h"
 
 namespace {
 
@@ -50,21 +49,10 @@ int shotsToWin(const std::string& name, unsigned seed) {
     return ShotStrategy::play(*strategy, fleet);
 }
 
-struct KwsimRun {
-    int exitCode = -1;
-    std::string output;
-};
+using KwsimRun = test::CommandRun;
 
 KwsimRun kwsim(const std::string& arguments) {
-    const std::string command = "SDL_AUDIODRIVER=dummy '" KWSIM_PATH "' " + arguments + " 2>&1";
-    KwsimRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return test::runCommand("SDL_AUDIODRIVER=dummy '" KWSIM_PATH "' " + arguments);
 }
 
 nlohmann::json report(const std::string& arguments) {
