@@ -78,7 +78,7 @@ void profil::ApplyNickName() {
     prefs().setString(kNickname, name);
     prefs().save();
     show(nickNameAffiche, name);
-    if (HomeManager* home = HomeManager::Instance.get()) show(home->nickNameTxt, name);
+    if (HomeManager* home = HomeManager::Instance.get()) show(home->nickNameAffiche, name);
 }
 
 void profil::LeaderboardBtn() {

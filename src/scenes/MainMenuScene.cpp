@@ -11,7 +11,11 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "records/PersistentManagerScript.h"
+#include "scenes/HomeDecoration.h"
+#include "scenes/HomeDialogs.h"
 #include "scenes/HomeQuitQuestion.h"
+#include "scenes/HomeRewards.h"
+#include "scenes/HomeSettings.h"
 #include "scenes/MainMenuDefinition.h"
 #include "scenes/MainMenuLayout.h"
 #include "scenes/SceneKit.h"
@@ -51,6 +55,7 @@ void buildMainMenuScene(engine::Scene&) {
     camera.addComponent<engine::Camera>().backgroundColor = definition.background;
     PersistentManagerScript::get();
     addSceneLoader();
+    addHomeDecoration();
 
     auto& canvas = kit::canvas("MenuCanvas", 0);
     kit::image(canvas, "background", definition.backgroundImage, "background");
@@ -78,5 +83,8 @@ void buildMainMenuScene(engine::Scene&) {
     }
     addMainMenuLayout(canvas, definition);
     addHomeQuitQuestion(canvas);
+    addHomeRewards(canvas);
+    addHomeSettings(canvas);
+    addHomeDialogs(canvas);
     addMenuSound();
 }

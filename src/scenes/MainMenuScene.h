@@ -1,6 +1,7 @@
 #pragma once
-// "MainMenu": until the home screen exists, a title, the choice of the computer's level and the
-// home music.
+// "MainMenu", the home screen: the backdrop with its small battle and clouds, the player's
+// nickname, currencies, experience and rank, the ways into each mode, the timed rewards, the
+// settings, the dialogs and the home music.
 namespace engine {
 class Scene;
 }

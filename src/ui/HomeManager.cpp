@@ -24,6 +24,27 @@ void HomeManager::escape() {
 }
 
 void HomeManager::turnOffBt() {}
+void HomeManager::start() {}
+void HomeManager::pseudoChange() {}
+void HomeManager::ApplyNickName() {}
+void HomeManager::LoadScene(const std::string&) {}
+void HomeManager::GotoP1vsAI(engine::GameObject*) {}
+void HomeManager::GotoP1vsAIScene(int) {}
+void HomeManager::GotoP1vsAISceneWcards(int) {}
+void HomeManager::GotoLocalP1vsP2(engine::GameObject*) {}
+void HomeManager::GotoLocalP1vsP2Scene(int) {}
+void HomeManager::GotoOnlineP1vsP2(engine::GameObject*) {}
+void HomeManager::seeRank() {}
+void HomeManager::GotoShop() {}
+void HomeManager::GotoCards() {}
+void HomeManager::UiOnOver(engine::GameObject*) {}
+void HomeManager::UiOnClick(engine::GameObject*) {}
+void HomeManager::UiOnExit(engine::GameObject*) {}
+void HomeManager::UiOnHome(engine::GameObject*) {}
+void HomeManager::RateAppBtn() {}
+void HomeManager::showInfo(int) {}
+void HomeManager::showConsole() {}
+void HomeManager::gotoNotif() {}
 
 void HomeManager::showCounter(engine::Text* label, long long value) {
     if (label) label->text = std::to_string(std::max(0LL, value));

@@ -1,32 +1,95 @@
 #pragma once
-// The home screen manager, reduced to what the dialogs and the card collection reach: its input
-// group, the reset of the pressed mode button, the currency displays and the back key. The home
-// screen fills in the rest: until then its counter animations show the value after the change at once.
+// The controller of the menu screens ("MainMenu", "Shop", "Cartes"): the first run, the nickname,
+// coins, MP, experience bar and rank badge and their count-ups, the ways into each battle mode,
+// the information and rank dialogs, the multiplayer buttons kept in step with the network, and
+// the back key for every dialog of the menu screens. Every scene reference is optional: the shop
+// and card screens carry one without the mode buttons, the version text or the nickname field.
 #include <array>
+#include <string>
 
 #include "platform/core/Component.h"
 #include "platform/core/InstanceSlot.h"
 #include "platform/render/Sprite.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+
+class scoreManager;
+class internetwificonnect;
+class SimpleSceneLoad;
+namespace QuillmoorGames {
+class DailyRewardManager;
+}
 
 class HomeManager : public engine::Component {
 public:
     static inline engine::InstanceSlot<HomeManager> Instance;
+    // Present once a nickname was applied: its absence marks a new player.
+    static constexpr const char* _NEWPL = "nepl";
+    static constexpr const char* kNicknameKey = "kWUserNkName";
 
+    engine::Ref<scoreManager> scoreValues;
+    engine::Ref<internetwificonnect> connexion;
+    engine::Ref<engine::GameObject> boutonsTest;
+    bool testActif = false;
+    std::string LanguageState;
     // The home screen's controls, switched off as a whole while a dialog is open.
     engine::Ref<engine::CanvasGroup> inputGroup;
-    // The coins, experience and MP shown; each optional.
-    engine::Ref<engine::Text> tunBarTxt, expBarTxt, mpBarTxt;
-    // The player's nickname; optional.
-    engine::Ref<engine::Text> nickNameTxt;
-    // The rank insignia, by rank coefficient.
+    engine::Ref<engine::InputField> InputNickname;
+    engine::Ref<engine::Text> nickNameAffiche;
+    engine::Ref<QuillmoorGames::DailyRewardManager> tdmi;
+    engine::Ref<engine::GameObject> dailyRewardUI;
+    // The daily reward range of each rank, shown by the rank dialog.
+    std::array<engine::Ref<engine::Text>, 6> rewardTxt{};
+    engine::Ref<engine::Text> versionTxt;
+    engine::Ref<engine::GameObject> SmScLd;
+    // Seconds between two steps of a count-up.
+    float animDelay = 0.05f;
+    engine::Ref<engine::Slider> expBar;
+    // Experience (with "/" and the rank limit), coins and MP shown; each optional.
+    engine::Ref<engine::Text> expBarTxt, tunBarTxt, mpBarTxt;
+    engine::Ref<engine::Image> rankLevel;
+    // The rank badge, by rank coefficient.
     std::array<engine::Sprite, 6> rankLevels{};
+    // The settings panel's animator.
+    engine::Ref<engine::Animator> configAnim;
+    // The local-network and online mode buttons.
+    engine::Ref<engine::Button> btML, btMO;
+    // Pressed and normal look of a mode button.
+    engine::Sprite boutonOn, boutonOFF;
+    engine::Ref<engine::GameObject> whatBtIsOn;
+    engine::Ref<engine::GameObject> boutonUI;
+    bool canPseudoChange = false;
 
     void awake() override;
+    void start() override;
     void update() override;
+
+    void pseudoChange();
+    void ApplyNickName();
+    void LoadScene(const std::string& scene);
     // Gives the pressed mode button its normal image again.
     void turnOffBt();
+    void GotoP1vsAI(engine::GameObject* bouton);
+    void GotoP1vsAIScene(int IALevel);
+    void GotoP1vsAISceneWcards(int IALevel);
+    void GotoLocalP1vsP2(engine::GameObject* bouton);
+    void GotoLocalP1vsP2Scene(int HostClient);
+    void GotoOnlineP1vsP2(engine::GameObject* bouton);
+    void seeRank();
+    void GotoShop();
+    void GotoCards();
+    void UiOnOver(engine::GameObject* bouton);
+    void UiOnClick(engine::GameObject* bouton);
+    void UiOnExit(engine::GameObject* bouton);
+    void UiOnHome(engine::GameObject* bouton);
+    void RateAppBtn();
+    // 1 experience, 2 coins, 3 MP; other values do nothing.
+    void showInfo(int info);
     // Counter animations from the value before a change (`current`) by `amount`.
     void addCoins(int amount, int current);
     void remCoins(int amount, int current);
@@ -34,7 +97,9 @@ public:
     void remExper(int amount, int current);
     void addMPs(int amount, int current);
     void remMPs(int amount, int current);
-    // The back key: quits when the quit question is open, else asks it.
+    void showConsole();
+    void gotoNotif();
+    // The back key: closes the open dialog, asks whether to quit, quits, or goes home.
     void escape();
 
 private:

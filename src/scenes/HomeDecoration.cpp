@@ -1,0 +1,3 @@
+#include "scenes/HomeDecoration.h"
+
+void addHomeDecoration() {}

@@ -1,0 +1,3 @@
+#include "scenes/HomeDialogs.h"
+
+void addHomeDialogs(engine::GameObject&) {}

@@ -1,0 +1,3 @@
+#include "scenes/HomeRewards.h"
+
+void addHomeRewards(engine::GameObject&) {}

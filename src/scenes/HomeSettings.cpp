@@ -1,0 +1,3 @@
+#include "scenes/HomeSettings.h"
+
+void addHomeSettings(engine::GameObject&) {}

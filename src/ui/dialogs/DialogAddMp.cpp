@@ -1,0 +1,5 @@
+#include "ui/dialogs/DialogAddMp.h"
+
+#include "platform/core/Singleton.h"
+
+void DialogAddMp::awake() { engine::registerNewest(Instance, *this); }

@@ -1,0 +1,5 @@
+#include "ui/dialogs/DialogGPGSaveload.h"
+
+#include "platform/core/Singleton.h"
+
+void DialogGPGSaveload::awake() { engine::registerNewest(Instance, *this); }

@@ -1,0 +1,5 @@
+#include "ui/dialogs/DialogInfoGold.h"
+
+#include "platform/core/Singleton.h"
+
+void DialogInfoGold::awake() { engine::registerNewest(Instance, *this); }

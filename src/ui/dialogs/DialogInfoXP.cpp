@@ -1,0 +1,5 @@
+#include "ui/dialogs/DialogInfoXP.h"
+
+#include "platform/core/Singleton.h"
+
+void DialogInfoXP::awake() { engine::registerNewest(Instance, *this); }

@@ -1,0 +1,5 @@
+#include "ui/dialogs/DialogNoMp.h"
+
+#include "platform/core/Singleton.h"
+
+void DialogNoMp::awake() { engine::registerNewest(Instance, *this); }

@@ -1,0 +1,5 @@
+#include "ui/dialogs/DialogWatchVideoAd.h"
+
+#include "platform/core/Singleton.h"
+
+void DialogWatchVideoAd::awake() { engine::registerNewest(Instance, *this); }
