@@ -13,3 +13,5 @@ void DialogPseudo::Close() {
     _isVisible = false;
     if (DialogBox) DialogBox->setActive(false);
 }
+
+void DialogPseudo::refuse(const std::string&) {}

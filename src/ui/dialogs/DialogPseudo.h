@@ -1,5 +1,7 @@
 #pragma once
 // Home: the entry of the player's nickname. A component of its own with the dialog fields, not a Dialog.
+#include <string>
+
 #include "platform/core/Component.h"
 #include "platform/core/InstanceSlot.h"
 #include "platform/ui/Animator.h"
@@ -19,6 +21,8 @@ public:
     bool isVisible() const { return _isVisible; }
     void Show();
     void Close();
+    // Keeps the dialog open and tells the player why the typed nickname was refused.
+    void refuse(const std::string& reasonKey);
 
     void awake() override;
 
