@@ -6,7 +6,7 @@
 struct LaunchOptions {
     std::string dataDir;   // empty: the user's data folder
     std::string assetDir;  // empty: found from the executable's folder
-    std::string scene = "SoloGame";
+    std::string scene = "MainMenu";
     std::string language;  // empty: the system's
     bool offscreen = false;
     bool software = false;  // the software renderer in a window too

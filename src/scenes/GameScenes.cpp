@@ -6,6 +6,7 @@
 #include "records/PersistentManagerScript.h"
 #include "scenes/CartesScene.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/ShopScene.h"
 #include "scenes/ShowcaseScene.h"
 #include "scenes/SoloGameScene.h"
 
@@ -26,6 +27,7 @@ void registerGameScenes(engine::SceneManager& scenes, AppOptions options) {
     scenes.registerScene("Showcase", ShowcaseScene::build);
     scenes.registerScene("MainMenu", buildMainMenuScene);
     scenes.registerScene("Cartes", buildCartesScene);
+    scenes.registerScene("Shop", buildShopScene);
     scenes.registerScene("SoloGame", [options](engine::Scene& scene) {
         recordCommandLineChoice(options);
         buildSoloGameScene(scene);
@@ -33,4 +35,4 @@ void registerGameScenes(engine::SceneManager& scenes, AppOptions options) {
     });
 }
 
-std::vector<std::string> gameSceneNames() { return {"MainMenu", "SoloGame", "Showcase"}; }
+std::vector<std::string> gameSceneNames() { return {"MainMenu", "SoloGame", "Shop", "Cartes", "Showcase"}; }

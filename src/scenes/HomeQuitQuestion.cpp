@@ -1,5 +1,6 @@
 #include "scenes/HomeQuitQuestion.h"
 
+#include "platform/core/Singleton.h"
 #include "platform/engine/Engine.h"
 #include "platform/locale/Localization.h"
 #include "platform/ui/Animator.h"
@@ -28,7 +29,10 @@ void tick() { soundManager::play(&soundManager::tick); }
 }  // namespace
 
 void addHomeQuitQuestion(engine::GameObject& canvas) {
-    engine::createGameObject("HomeManager").addComponent<HomeManager>();
+    // Registered at once, not at the end of the scene's build, so that the builders after this
+    // one reach the manager through its Instance.
+    auto& home = engine::createGameObject("HomeManager").addComponent<HomeManager>();
+    engine::registerNewest(HomeManager::Instance, home);
     const engine::Localization& locale = engine::Engine::current().locale();
 
     auto& object = kit::fullScreen(canvas, "DialogQuit");

@@ -9,6 +9,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/InstanceSlot.h"
+#include "platform/core/Task.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
@@ -64,6 +65,8 @@ public:
     engine::Ref<engine::GameObject> whatBtIsOn;
     engine::Ref<engine::GameObject> boutonUI;
     bool canPseudoChange = false;
+    // The game's page in the application store, opened by the rate button; scene data.
+    std::string storePage;
 
     void awake() override;
     void start() override;
@@ -101,7 +104,29 @@ public:
     void gotoNotif();
     // The back key: closes the open dialog, asks whether to quit, quits, or goes home.
     void escape();
+    // The first run's nickname dialog, once the advertising consent is answered.
+    void openNicknameAfterConsent();
 
 private:
-    static void showCounter(engine::Text* label, long long value);
+    void firstRunSound();
+    void clearNetworkLeftovers();
+    void showBalances();
+    void showExperience(int experience);
+    void testConnx();
+    void pressed(engine::GameObject* bouton);
+    bool closeOpenDialogs();
+    static void loadAtOnce(const std::string& scene);
+
+    engine::Task coinsAnim(int amount, int current, bool adding);
+    engine::Task MpsAnim(int amount, int current, bool adding);
+    engine::Task countAnim(engine::Ref<engine::Text> label, int amount, int current, bool adding);
+    engine::Task txtColorAdd(engine::Ref<engine::Text> label);
+    engine::Task txtColorRem(engine::Ref<engine::Text> label);
+    engine::Task flash(engine::Ref<engine::Text> label, engine::Color colour);
+    engine::Task ExperAnim(int amount, int current, bool adding);
+    void finishExperAnim(int oldCoef, int oldLimit);
+    scoreManager* countingStore() const;
+
+    engine::Ref<SimpleSceneLoad> loadScript;
+    bool canLoad = true;
 };

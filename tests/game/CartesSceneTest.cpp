@@ -109,7 +109,9 @@ TEST_F(CartesScene, BuyingCardZeroAndTheLastStoresTheirMarkers) {
         coins -= price(c.id);
         EXPECT_EQ(h.prefString("poca"), c.stored);
         EXPECT_EQ(coinsIn(h), coins);
-        EXPECT_EQ(h.component<engine::Text>("tunBarTxt")->text, std::to_string(coins));
+        // The display counts down to the new balance.
+        EXPECT_TRUE(
+            h.runUntil([&] { return h.component<engine::Text>("tunBarTxt")->text == std::to_string(coins); }, 5));
         EXPECT_TRUE(m.checkIfCardIsPossessed(c.id));
         EXPECT_FALSE(buyable()) << "an owned card cannot be bought again";
         EXPECT_EQ(h.get("carte" + std::to_string(c.id)).getComponent<engine::Image>()->color, kOwnedTint);

@@ -14,7 +14,6 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/RectTransform.h"
 #include "progression/RankChange.h"
-#include "scenes/MainMenuDefinition.h"
 #include "support/Harness.h"
 #include "ui/dialogs/DialogIAplacing.h"
 #include "ui/dialogs/DialogPostion.h"
@@ -228,57 +227,6 @@ INSTANTIATE_TEST_SUITE_P(NarrowShapes, DialogInWindow,
                          ::testing::Values(engine::Vec2{480, 480}, engine::Vec2{480, 1280}, engine::Vec2{720, 1280},
                                            engine::Vec2{480, 2160}, engine::Vec2{1280, 720}),
                          shapeName);
-
-// The menu stand-in: the background covers the window, the title keeps below its clouds, and
-// the title, the prompt and the level buttons are inside the window and apart.
-class MenuWindow : public ::testing::Test {
-protected:
-    test::Harness h;
-    const char* const levels[3] = {"AI_Easy", "AI_Normal", "AI_Hard"};
-
-    void expectLaidOut(engine::Vec2 s) {
-        SCOPED_TRACE(std::to_string(s.x) + "x" + std::to_string(s.y));
-        const engine::Rect art = rectOf(h.get("background")).r;
-        EXPECT_TRUE(within({0, 0, s.x, s.y}, art)) << "the background leaves the window's edge bare";
-        const MainMenuDefinition d = MainMenuDefinition::load();
-        const float cloudsBottom = art.y + d.cloudsBottom * art.h / d.backgroundImage.size.y;
-        const Box title = rectOf(h.get("titleBanner"));
-        EXPECT_GE(title.r.y, cloudsBottom - 0.5f) << "the title runs into the clouds";
-        std::vector<Box> boxes{title, rectOf(h.get("chooseLevel"))};
-        for (const char* level : levels) boxes.push_back(rectOf(h.get(level)));
-        expectApart(boxes, s);
-    }
-    // The level buttons side by side (one row) or one above the other (one column).
-    bool levelsInRow() { return std::fabs(rectOf(h.get(levels[0])).r.y - rectOf(h.get(levels[2])).r.y) < 0.5f; }
-};
-
-class MenuLayout : public MenuWindow, public ::testing::WithParamInterface<engine::Vec2> {};
-
-TEST_P(MenuLayout, EverythingInsideAndApart) {
-    h.backend().setScreenSize(GetParam());
-    ASSERT_TRUE(h.loadScene("MainMenu"));
-    h.frames(2);
-    expectLaidOut(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(Shapes, MenuLayout,
-                         ::testing::Values(engine::Vec2{1280, 720}, engine::Vec2{720, 1280}, engine::Vec2{900, 900},
-                                           engine::Vec2{480, 480}, engine::Vec2{480, 1280}, engine::Vec2{480, 2160},
-                                           engine::Vec2{3840, 2160}, engine::Vec2{3840, 480}, engine::Vec2{1920, 480}),
-                         shapeName);
-
-TEST_F(MenuWindow, TheLevelButtonsStackInANarrowWindowAndLineUpAgainInAWideOne) {
-    h.backend().setScreenSize({1280, 720});
-    ASSERT_TRUE(h.loadScene("MainMenu"));
-    h.frames(2);
-    EXPECT_TRUE(levelsInRow());
-    for (engine::Vec2 s : {engine::Vec2{720, 1280}, engine::Vec2{1280, 720}}) {
-        h.backend().setScreenSize(s);
-        h.frames(2);
-        expectLaidOut(s);
-        EXPECT_EQ(levelsInRow(), s.x > s.y);
-    }
-}
 
 TEST_F(Layout, ResizedMidPlacementParkedUnitsFollowTheirSlotsAndPlacedOnesStay) {
     h.backend().setScreenSize({1280, 720});

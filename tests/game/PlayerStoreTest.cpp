@@ -243,7 +243,8 @@ TEST_F(PlayerStoreTest, AnimatedChangesNeedTheHomeScreen) {
     HomeManager& home = makeHome();
     store.AddExper(100);
     store.animRem(30, "expr");
-    EXPECT_EQ(home.expBarTxt->text, "70");
+    h.seconds(1);  // the display counts down
+    EXPECT_EQ(home.expBarTxt->text, "70/499");
     EXPECT_EQ(store.Exper(), 70);
     store.animAdd(50, "coin");
     store.animAdd(6, "mp");

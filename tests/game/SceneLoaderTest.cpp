@@ -10,6 +10,7 @@
 #include "records/PersistentManagerScript.h"
 #include "support/Harness.h"
 #include "support/LogCapture.h"
+#include "ui/HomeManager.h"
 #include "ui/QuitOnEscapeOrBack.h"
 #include "ui/ReturnMainScene.h"
 #include "ui/SimpleLoadButton.h"
@@ -26,6 +27,11 @@ protected:
     }
 
     SimpleSceneLoad& loader() { return *SimpleSceneLoad::instance; }
+    // What a level button of the computer dialog does.
+    void chooseLevel(int level) {
+        HomeManager::Instance->GotoP1vsAIScene(level);
+        HomeManager::Instance->LoadScene("SoloGame");
+    }
     bool panelShown() { return h.get("loadingUI").activeInHierarchy(); }
     std::string text(const std::string& name) { return h.get(name).getComponent<engine::Text>()->text; }
 
@@ -46,7 +52,7 @@ protected:
 
 TEST_F(SceneLoader, FromTheMenuIntoTheBattleAndHomeAgainWithThePanelAndItsProgress) {
     SimpleSceneLoad* first = SimpleSceneLoad::instance.get();
-    h.tap("AI_Normal");
+    chooseLevel(1);
     EXPECT_EQ(text("loadingHeader"), "Loading…");
     const std::vector<std::string> progress = followLoadInto("SoloGame", "loadingBarText");
     EXPECT_EQ(progress, (std::vector<std::string>{"0%", "34%", "67%", "100%"}));
@@ -91,7 +97,7 @@ TEST_F(SceneLoader, AnUnknownSceneIsLoggedAndThePlayerStays) {
     EXPECT_FALSE(loader().isLoading());
     EXPECT_EQ(log.count("scene 'NoSuchScene' does not exist; staying in 'MainMenu'"), 1);
     EXPECT_TRUE(loader().lastScene.empty()) << "back must not lead to a scene that does not exist";
-    h.tap("AI_Easy");  // the menu still answers
+    chooseLevel(0);  // the menu still answers
     followLoadInto("SoloGame", "loadingBarText");
 }
 
@@ -108,10 +114,11 @@ TEST_F(SceneLoader, TheLaterOfTwoRequestsWinsAndThePanelGoes) {
 }
 
 TEST_F(SceneLoader, ThePanelTakesTheTapsMeantForTheMenu) {
-    h.tap("AI_Easy");
-    h.tap("AI_Hard");
+    chooseLevel(0);
+    h.tap("BoutonShop");
     followLoadInto("SoloGame", "loadingBarText");
-    EXPECT_EQ(PersistentManagerScript::get().IA_Level, 0);
+    h.seconds(0.2);
+    EXPECT_EQ(h.activeScene(), "SoloGame");
 }
 
 TEST_F(SceneLoader, RefusedRequestsSayWhyAndLoadNothing) {

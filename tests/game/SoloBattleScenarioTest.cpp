@@ -9,6 +9,7 @@
 #include "battle/plateau.h"
 #include "records/PersistentManagerScript.h"
 #include "support/Harness.h"
+#include "ui/HomeManager.h"
 #include "ui/dialogs/DialogPostion.h"
 #include "ui/dialogs/DialogWinLose.h"
 
@@ -151,13 +152,14 @@ TEST_F(SoloBattle, SavedLayoutComesBackInTheNextBattle) {
 
 namespace {
 
-// Until the home screen exists: the menu's level buttons start the battle, whose start stops the
-// home music that came along.
-TEST(MenuToBattle, ALevelButtonStartsTheBattleAndTheHomeMusicStops) {
+// A level of the computer dialog starts the battle, whose start stops the home music that came
+// along.
+TEST(MenuToBattle, ALevelStartsTheBattleAndTheHomeMusicStops) {
     test::Harness h;
     ASSERT_TRUE(h.loadScene("MainMenu"));
     ASSERT_NE(h.find("musicManager"), nullptr);
-    h.tap("AI_Hard");
+    HomeManager::Instance->GotoP1vsAIScene(2);
+    HomeManager::Instance->LoadScene("SoloGame");
     // The battle loads behind the loading panel, over a few frames.
     EXPECT_TRUE(h.runUntil([&] { return h.activeScene() == "SoloGame"; }, 1));
     EXPECT_EQ(PersistentManagerScript::get().IA_Level, 2);

@@ -1,5 +1,6 @@
 #pragma once
 // A platform backend: the window (or none), input, audio and the clock.
+#include <string>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -26,6 +27,10 @@ public:
     virtual void toggleFullscreen() {}
     // Seconds from an arbitrary origin, monotonic.
     virtual double clockSeconds() = 0;
+    // Hands a web address to the system's browser; false when nothing could take it.
+    virtual bool openUrl(const std::string&) { return false; }
+    // Whether the screen may dim and sleep as the system's setting says, or stays on.
+    virtual void allowScreenSleep(bool) {}
 };
 
 }  // namespace engine

@@ -57,6 +57,19 @@ double SdlBackend::clockSeconds() {
            static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
+bool SdlBackend::openUrl(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) == 0) return true;
+    spdlog::warn("Couldn't open {}: {}", url, SDL_GetError());
+    return false;
+}
+
+void SdlBackend::allowScreenSleep(bool allowed) {
+    if (allowed)
+        SDL_EnableScreenSaver();
+    else
+        SDL_DisableScreenSaver();
+}
+
 Vec2 SdlBackend::pixelsPerPoint() const {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_.get(), &w, &h);

@@ -37,6 +37,8 @@ public:
     // Fullscreen at the desktop's resolution, so that nothing changes the display's mode.
     void toggleFullscreen() override;
     double clockSeconds() override;
+    bool openUrl(const std::string& url) override;
+    void allowScreenSleep(bool allowed) override;
 
     SdlRenderer& sdlRenderer() { return *renderer_; }
     bool offscreen() const { return options_.offscreen; }

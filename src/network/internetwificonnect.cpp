@@ -1,0 +1,5 @@
+#include "network/internetwificonnect.h"
+
+#include "platform/net/Reachability.h"
+
+void internetwificonnect::checkForConnection() { iConnectState = static_cast<int>(engine::currentReachability()); }
