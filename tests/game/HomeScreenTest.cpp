@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Random.h"
+#include "battle/cartesManager.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
@@ -25,6 +25,7 @@
 #include "ui/HomeManager.h"
 #include "ui/SimpleSceneLoad.h"
 #include "ui/dialogs/DialogAddMp.h"
+#include "ui/dialogs/DialogCartesDetails.h"
 #include "ui/dialogs/DialogIA.h"
 #include "ui/dialogs/DialogInfoGold.h"
 #include "ui/dialogs/DialogInfoMP.h"
@@ -290,6 +291,24 @@ TEST_F(HomeScreen, TheShopComesSoonAndLeadsHome) {
     h.tap("BoutonShop");
     h.frame();
     h.tap("BoutonsDeControleHome");
+    h.frame();
+    EXPECT_EQ(h.activeScene(), "MainMenu");
+}
+
+TEST_F(HomeScreen, InTheCardCollectionTheBackKeyClosesTheDetailsThenGoesHome) {
+    open();
+    h.tap("BoutonCartes");
+    h.frame();
+    ASSERT_EQ(h.activeScene(), "Cartes");
+    h.component<cartesManager>("cartesManager")->showCardDetail(0);
+    h.seconds(0.3);
+    ASSERT_TRUE(DialogCartesDetails::Instance->isVisible());
+    h.pressKey(engine::Key::Back);
+    h.frame();
+    EXPECT_FALSE(DialogCartesDetails::Instance->isVisible());
+    EXPECT_EQ(h.activeScene(), "Cartes");
+    h.seconds(0.6);
+    h.pressKey(engine::Key::Back);
     h.frame();
     EXPECT_EQ(h.activeScene(), "MainMenu");
 }
