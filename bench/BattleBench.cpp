@@ -90,17 +90,17 @@ BENCHMARK(BM_WholeBattleFramesOffscreen1080p)->Iterations(1)->Unit(benchmark::kM
 
 constexpr int kStartRuns = 10;
 
-// Exec to the first frame of "SoloGame" drawn offscreen (the app prints the steady clock then),
+// Exec to the first frame of `scene` drawn offscreen (the app prints the steady clock then),
 // and from that frame, where --frames 1 asks to quit, to the process's exit; each run with a
 // fresh data folder and the machine's own audio. Reports medians and maxima over the runs.
-void BM_StartToFirstFrame(benchmark::State& state) {
+void measureStartToFirstFrame(benchmark::State& state, const char* scene) {
     bench::Samples firstFrame, quit;
     int failures = 0;
     for (auto _ : state) {
         for (int i = 0; i < kStartRuns; ++i) {
             const test::TempFolder data("kw-bench");
             const bench::AppRun run = bench::runApp(
-                {"--offscreen", "--scene", "SoloGame", "--frames", "1", "--data-dir", data.path().string()}, true);
+                {"--offscreen", "--scene", scene, "--frames", "1", "--data-dir", data.path().string()}, true);
             if (run.exitCode != 0 || run.firstFrameSeconds <= 0) {
                 ++failures;
                 continue;
@@ -115,7 +115,13 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     state.counters["quit_p50_ms"] = quit.percentile(0.5);
     state.counters["quit_max_ms"] = quit.max();
 }
+
+void BM_StartToFirstFrame(benchmark::State& state) { measureStartToFirstFrame(state, "SoloGame"); }
 BENCHMARK(BM_StartToFirstFrame)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same for the home screen, where the game starts.
+void BM_StartToFirstFrameOfHome(benchmark::State& state) { measureStartToFirstFrame(state, "MainMenu"); }
+BENCHMARK(BM_StartToFirstFrameOfHome)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 bool battleEnded(const std::filesystem::path& dataDir) {
     std::ifstream prefs(dataDir / "prefs.sqlite", std::ios::binary);

@@ -37,6 +37,8 @@ ROWS = [
     ("battle-sized engine frame, 1920x1080 software", "-", mean_frame("BM_BattleSizedFrame/offscreen1080p")),
     ("exec to first frame presented (SoloGame, offscreen)", "<= 100 ms", timing("BM_StartToFirstFrame", "first_frame")),
     ("first frame (quit asked) to process exit", "<= 20 ms", timing("BM_StartToFirstFrame", "quit")),
+    ("exec to first frame presented (MainMenu, offscreen)", "<= 100 ms",
+     timing("BM_StartToFirstFrameOfHome", "first_frame")),
     ("peak resident memory, whole battle 1920x1080", "<= 64 MB",
      lambda r: "{:.1f} MB".format(r["BM_WholeBattlePeakMemory"]["peak_rss_MB"])),
 ]

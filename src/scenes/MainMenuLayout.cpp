@@ -12,10 +12,6 @@
 
 namespace {
 
-using home_screen::kConfigSize;
-using home_screen::kCountersSize;
-using home_screen::kProfileSize;
-
 constexpr float kEdge = 20;  // reference pixels kept clear at the window's edges
 constexpr float kGap = 16;
 // Kept for the timed rewards: their column on the left of a landscape window, their row under

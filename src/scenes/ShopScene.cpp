@@ -27,7 +27,7 @@ constexpr float kEdge = 20;
 void addPanel(engine::GameObject& canvas, engine::Ref<engine::GameObject>& out) {
     auto& panel = kit::image(canvas, "ShopPanel", {{0.5f, 0.5f}, {0, 0}, kPanel}, "dialog_panel");
     panel.raycastTarget = false;
-    auto& title = kit::label(panel.gameObject(), "shopTitle", {{0.5f, 0.5f}, {0, 220}, {800, 100}},
+    auto& title = kit::label(panel.gameObject(), "shopTitle", {{0.5f, 0.5f}, {0, 200}, {760, 90}},
                              home_screen::phrase("shopTitle"), 72, kInk);
     title.bold = true;
     kit::image(panel.gameObject(), "shopCrate", {{0.5f, 0.5f}, {-300, -40}, {260, 220}}, "home_shop_crate")

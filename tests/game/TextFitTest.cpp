@@ -64,7 +64,7 @@ TEST(TextFitTest, EveryPhraseOfEveryLanguageFitsEveryElementItAppearsIn) {
     std::vector<std::string> faults;
     for (const engine::Vec2 screen : {engine::Vec2{1280, 720}, engine::Vec2{720, 1280}}) {
         for (const std::string& language : engine::Localization::languages()) {
-            for (const char* scene : {"SoloGame", "MainMenu"}) {
+            for (const char* scene : {"SoloGame", "MainMenu", "Shop"}) {
                 test::HarnessOptions options;
                 options.screen = screen;
                 options.language = language;
