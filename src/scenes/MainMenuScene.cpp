@@ -21,8 +21,8 @@
 #include "scenes/SceneLoaderPanel.h"
 #include "ui/FirstRunNickname.h"
 #include "ui/HomeManager.h"
+#include "ui/HomeMusicStart.h"
 #include "ui/SimpleSceneLoad.h"
-#include "ui/sound/SoundLibrary.h"
 #include "ui/sound/musicManager.h"
 #include "ui/sound/soundManager.h"
 
@@ -37,10 +37,11 @@ void addMenuSound() {
 
     auto& music = engine::createGameObject("musicManager");
     auto& source = music.addComponent<engine::AudioSource>();
-    source.clip = &SoundLibrary::get("music_home");
     source.loop = true;
     source.volume = 0.5f;
-    source.playOnAwake = true;
+    auto& start = music.addComponent<HomeMusicStart>();
+    start.source.reset(&source);
+    start.clipName = "music_home";
     music.addComponent<musicManager>();
 }
 

@@ -137,7 +137,19 @@ TEST_F(HomeScreen, AnEmptyNicknameIsNamedAfterTheClock) {
 TEST_F(HomeScreen, AnUnfinishedFirstRunKeepsTheSoundChosenMeanwhile) {
     h.prefs().setInt("mainMusic", 0);
     open(true);
+    h.seconds(2);
     EXPECT_EQ(h.prefInt("mainMusic"), 0);
+    EXPECT_EQ(h.backend().silentAudio().playsOf("music_home"), 0);
+}
+
+// The music is made after the first frame, and plays once however often the player comes home.
+TEST_F(HomeScreen, TheHomeMusicStartsOnceMadeAndOnlyOnce) {
+    open();
+    h.seconds(2);
+    EXPECT_EQ(h.backend().silentAudio().playsOf("music_home"), 1);
+    ASSERT_TRUE(h.loadScene("MainMenu"));
+    h.seconds(2);
+    EXPECT_EQ(h.backend().silentAudio().playsOf("music_home"), 1);
 }
 
 TEST_F(HomeScreen, TheModeButtonsOpenTheirDialogsAndKeepThePressedLook) {

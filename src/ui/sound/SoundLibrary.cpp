@@ -973,6 +973,10 @@ const engine::AudioClip& SoundLibrary::get(const std::string& name) {
     return slot.clip;
 }
 
+bool SoundLibrary::isMade(const std::string& name) {
+    return findEntry(name) && slotOf(name).made.load(std::memory_order_acquire);
+}
+
 std::vector<std::string> SoundLibrary::names() {
     auto isMusic = [](const char* name) { return std::string(name).rfind("music_", 0) == 0; };
     std::vector<std::string> out;

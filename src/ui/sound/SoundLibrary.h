@@ -19,6 +19,9 @@ public:
     // An unknown name gives an empty clip whose name is "" (the caller decides whether to log).
     static const engine::AudioClip& get(const std::string& name);
 
+    // Whether the clip is made already, so that get() would not synthesise it now.
+    static bool isMade(const std::string& name);
+
     // Every clip name, effects first in the sound manager's order, then the aliases, then music.
     static std::vector<std::string> names();
 
