@@ -9,6 +9,7 @@
 #include "records/PersistentManagerScript.h"
 #include "scenes/HomeScreenParts.h"
 #include "scenes/SceneKit.h"
+#include "ui/DisabledMark.h"
 #include "ui/HomeManager.h"
 #include "ui/sound/soundManager.h"
 
@@ -40,6 +41,12 @@ engine::GameObject& addMode(engine::GameObject& centre, const Mode& mode) {
     auto& caption = kit::label(plate, "caption", {{0.5f, 0.5f}, {0, -78}, {350, 64}}, phrase(mode.caption), 40);
     caption.bold = true;
     caption.color = engine::Color::white();
+    auto& mark = kit::image(plate, "offlineMark", {{1, 1}, {-46, -46}, {72, 72}}, "home_offline");
+    mark.raycastTarget = false;
+    mark.gameObject().setActive(false);
+    auto& disabled = plate.addComponent<DisabledMark>();
+    disabled.button.reset(&button);
+    disabled.mark.reset(&mark.gameObject());
     button.onClick.addListener(
         withHome([entry = mode.entry, ref = engine::Ref<engine::GameObject>(&plate)](HomeManager& home) {
             soundManager::play(&soundManager::tick);

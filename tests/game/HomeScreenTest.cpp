@@ -351,6 +351,8 @@ TEST_F(HomeScreen, TheMultiplayerButtonsFollowTheConnection) {
         h.seconds(0.2);
         EXPECT_EQ(local.interactable, c.local);
         EXPECT_EQ(online.interactable, c.online);
+        h.frame();
+        EXPECT_EQ(h.get("btML").findChild("offlineMark")->activeSelf(), !c.local) << "a mark, not only a tint";
     }
 }
 
