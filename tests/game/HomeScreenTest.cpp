@@ -20,6 +20,7 @@
 #include "progression/scoreManager.h"
 #include "records/PersistentManagerScript.h"
 #include "scenes/MainMenuScene.h"
+#include "services/DailyRewardManager.h"
 #include "support/Harness.h"
 #include "support/LogCapture.h"
 #include "ui/HomeManager.h"
@@ -261,8 +262,17 @@ TEST_F(HomeScreen, TheInformationAndRankDialogs) {
     EXPECT_TRUE(DialogProfil::Instance->isVisible());
     DialogProfil::Instance->Close();
     h.seconds(0.6);
+    auto& clock = engine::createGameObject("rewardClock").addComponent<QuillmoorGames::DailyRewardManager>();
+    home().tdmi = &clock;
+    for (std::size_t k = 0; k < home().rewardTxt.size(); ++k)
+        home().rewardTxt[k] = &engine::createGameObject("range" + std::to_string(k)).addComponent<engine::Text>();
     h.tap("BoutonRangs");
     EXPECT_TRUE(DialogRanks::Instance->isVisible());
+    for (int k = 0; k < 6; ++k) {
+        const auto [low, high] = clock.GetMinMaxReward(k);
+        EXPECT_EQ(text("range" + std::to_string(k)), std::to_string(low) + " - " + std::to_string(high));
+    }
+    EXPECT_NE(text("range0"), text("range5")) << "each rank its own range";
 }
 
 TEST_F(HomeScreen, TheBackKeyClosesTheOpenPanelThenAsksThenQuits) {
