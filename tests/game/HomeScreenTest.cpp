@@ -163,6 +163,7 @@ TEST_F(HomeScreen, TheModeButtonsOpenTheirDialogsAndKeepThePressedLook) {
     home().turnOffBt();
     EXPECT_EQ(h.component<engine::Image>("btIA")->sprite.name, home().boutonOFF.name);
     DialogIA::Instance->Close();
+    h.seconds(0.6);  // the closing panel goes
 
     h.tap("btML");
     EXPECT_TRUE(DialogLocalMulti::Instance->isVisible());
@@ -182,6 +183,7 @@ TEST_F(HomeScreen, OnlineNeedsTwoMp) {
     EXPECT_TRUE(DialogAddMp::Instance->isVisible());
     EXPECT_TRUE(PersistentManagerScript::get().playWithCards);
     DialogAddMp::Instance->Close();
+    h.seconds(0.6);
 
     store().AddMPs(1);
     test::LogCapture log;
@@ -257,6 +259,7 @@ TEST_F(HomeScreen, TheInformationAndRankDialogs) {
     home().showInfo(4);
     EXPECT_TRUE(DialogInfoXP::Instance->isVisible());
     DialogInfoXP::Instance->Close();
+    h.seconds(0.6);
 
     h.tap("BoutonProfil");
     EXPECT_TRUE(DialogProfil::Instance->isVisible());
