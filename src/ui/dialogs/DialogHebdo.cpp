@@ -27,6 +27,6 @@ void DialogHebdo::fillTexts() {
         showRange(hebdoTxt[static_cast<std::size_t>(chest)], weekly.GetMinCoinHebdoReward(chest),
                   weekly.GetMaxCoinHebdoReward(chest));
     for (int chest = 1; chest < 3; ++chest)
-        showRange(hebdoTxt[static_cast<std::size_t>(chest + 2)], weekly.GetMinXPHebdoReward(chest),
+        showRange(hebdoTxt[static_cast<std::size_t>(chest) + 2], weekly.GetMinXPHebdoReward(chest),
                   weekly.GetMaxXPHebdoReward(chest));
 }
