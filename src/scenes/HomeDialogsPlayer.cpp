@@ -45,6 +45,10 @@ void addNicknameDialog(engine::GameObject& canvas) {
     });
     auto& dialog = attach<DialogPseudo>(frame);
     dialog.refusalText = &refusal;
+    // A refusal speaks of the text it was given: editing that text takes it away.
+    field.onValueChanged.addListener([label = engine::Ref<engine::Text>(&refusal)](const std::string&) {
+        if (label) label->text.clear();
+    });
     if (auto* home = findInScene<HomeManager>(canvas)) home->InputNickname = &field;
 }
 

@@ -207,6 +207,9 @@ TEST_F(HomeDialogsTest, NicknameRefusalShowsInTheOpenDialogAndGoesWhenItOpensAga
     const std::string& shown = h.component<engine::Text>("pseudoRefusal")->text;
     EXPECT_EQ(shown, "A nickname has at most 16 characters.");
     EXPECT_TRUE(pseudo.isVisible());
+    h.component<engine::InputField>("InputNickname")->setText("Shorter");
+    EXPECT_TRUE(shown.empty()) << "editing the name takes the refusal away";
+    pseudo.refuse("nickMarkup");
     pseudo.Close();
     h.seconds(0.6);
     pseudo.Show();
