@@ -49,7 +49,9 @@ void tick() { soundManager::play(&soundManager::tick); }
 Frame addFrame(engine::GameObject& canvas, const std::string& name, engine::Vec2 size, const std::string& title) {
     auto& object = kit::fullScreen(canvas, name);
     auto& box = kit::fullScreen(object, "DialogBox");
-    box.addComponent<engine::CanvasGroup>();
+    // The home screen may switch off the hits of a group above the dialogs (its whole canvas):
+    // the open dialog must still take them.
+    box.addComponent<engine::CanvasGroup>().ignoreParentGroups = true;
     box.addComponent<engine::Image>().color = kDim;
     addDialogAnimations(box.addComponent<engine::Animator>());
     auto& panel = kit::image(box, name + "Frame", {{0.5f, 0.5f}, {0, 0}, size}, "dialog_panel").gameObject();

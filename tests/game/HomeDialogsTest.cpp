@@ -75,11 +75,11 @@ struct HomeDialogsTest : ::testing::Test {
     test::Harness h;
     engine::CanvasGroup* homeControls = nullptr;
 
-    // The home screen's controls stand in a group of their own, below the dialogs.
+    // The home screen's group is its whole canvas, the dialogs' parent: the harder case.
     void SetUp() override {
         ASSERT_TRUE(h.loadScene("MainMenu"));
         auto scope = h.enter();
-        homeControls = &test::makeCanvas("HomeControls", -1).addComponent<engine::CanvasGroup>();
+        homeControls = &h.get("MenuCanvas").addComponent<engine::CanvasGroup>();
         HomeManager::Instance->inputGroup = homeControls;
     }
     int ticks() { return h.backend().silentAudio().playsOf("tick"); }
@@ -153,7 +153,7 @@ TEST_F(HomeDialogsTest, EveryPanelStandsInsideTheWindowWhateverItsShape) {
 TEST_F(HomeDialogsTest, DISABLED_ClosingGivesThePressedModeButtonItsNormalLookExceptAfterTheVideoOffer) {
     HomeManager& home = *HomeManager::Instance;
     auto scope = h.enter();
-    engine::Image& pressed = test::makeImage(*h.find("HomeControls"), "btPressed", {960, 100}, {200, 80});
+    engine::Image& pressed = test::makeImage(h.get("MenuCanvas"), "btPressed", {960, 100}, {200, 80});
     home.boutonOn = engine::SpriteLibrary::get("button_green");
     home.boutonOFF = engine::SpriteLibrary::get("button_grey");
     home.whatBtIsOn = &pressed.gameObject();
