@@ -148,8 +148,42 @@ TEST_F(HomeDialogsTest, EveryPanelStandsInsideTheWindowWhateverItsShape) {
     }
 }
 
-// These two need the home screen's own operations (turnOffBt, GotoP1vsAIScene...,
-// LoadScene), still empty on this branch: enable them once those land.
+// The tests named DISABLED_ need the home screen's own operations (turnOffBt, showInfo,
+// ApplyNickName, GotoP1vsAIScene..., LoadScene), still empty on this branch: enable them once
+// those land.
+TEST_F(HomeDialogsTest, DISABLED_ShowingOneInformationPanelClosesTheOtherTwo) {
+    auto visible = [] {
+        return std::vector<bool>{DialogInfoXP::Instance->isVisible(), DialogInfoGold::Instance->isVisible(),
+                                 DialogInfoMP::Instance->isVisible()};
+    };
+    HomeManager& home = *HomeManager::Instance;
+    for (int info : {1, 2, 3, 1, 3, 2}) {
+        SCOPED_TRACE(info);
+        home.showInfo(info);
+        h.seconds(0.2);
+        std::vector<bool> expected(3, false);
+        expected[static_cast<std::size_t>(info - 1)] = true;
+        EXPECT_EQ(visible(), expected);
+    }
+    home.showInfo(4);
+    EXPECT_TRUE(DialogInfoGold::Instance->isVisible()) << "other values do nothing";
+}
+
+TEST_F(HomeDialogsTest, DISABLED_OkWithARefusedNicknameStoresNothingAndSaysWhyInTheOpenDialog) {
+    DialogPseudo::Instance->Show();
+    h.seconds(0.4);
+    h.component<engine::InputField>("InputNickname")->setText("<script>");
+    h.tap("pseudoOk");
+    EXPECT_TRUE(DialogPseudo::Instance->isVisible());
+    EXPECT_FALSE(h.hasPref("kWUserNkName"));
+    EXPECT_EQ(h.component<engine::Text>("pseudoRefusal")->text, "A nickname cannot contain < or >.");
+
+    h.component<engine::InputField>("InputNickname")->setText("  Zoë  ");
+    h.tap("pseudoOk");
+    EXPECT_EQ(h.prefString("kWUserNkName"), "Zoë");
+    EXPECT_FALSE(DialogPseudo::Instance->isVisible());
+}
+
 TEST_F(HomeDialogsTest, DISABLED_ClosingGivesThePressedModeButtonItsNormalLookExceptAfterTheVideoOffer) {
     HomeManager& home = *HomeManager::Instance;
     auto scope = h.enter();
