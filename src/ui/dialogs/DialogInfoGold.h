@@ -1,9 +1,9 @@
 #pragma once
 // Home: what coins are and how they are earned.
 #include "platform/core/InstanceSlot.h"
-#include "ui/dialogs/DialogTemplate.h"
+#include "ui/dialogs/HomeDialog.h"
 
-class DialogInfoGold : public DialogTemplate {
+class DialogInfoGold : public HomeDialog {
 public:
     static inline engine::InstanceSlot<DialogInfoGold> Instance;
 

@@ -1,9 +1,9 @@
 #pragma once
 // Home: what MP are and how they are earned.
 #include "platform/core/InstanceSlot.h"
-#include "ui/dialogs/DialogTemplate.h"
+#include "ui/dialogs/HomeDialog.h"
 
-class DialogInfoMP : public DialogTemplate {
+class DialogInfoMP : public HomeDialog {
 public:
     static inline engine::InstanceSlot<DialogInfoMP> Instance;
 

@@ -1,9 +1,9 @@
 #pragma once
-// Home: the choice between hosting and joining a local-network battle.
+// Home: the choice between hosting and joining a local-network game.
 #include "platform/core/InstanceSlot.h"
-#include "ui/dialogs/DialogTemplate.h"
+#include "ui/dialogs/HomeDialog.h"
 
-class DialogLocalMulti : public DialogTemplate {
+class DialogLocalMulti : public HomeDialog {
 public:
     static inline engine::InstanceSlot<DialogLocalMulti> Instance;
 

@@ -1,28 +1,15 @@
 #pragma once
 // Home: the player's profile: statistics, rank and nickname. A component of its own with the dialog fields, not a
 // Dialog.
-#include "platform/core/Component.h"
 #include "platform/core/InstanceSlot.h"
-#include "platform/ui/Animator.h"
-#include "ui/dialogs/eCloseAnimation.h"
-#include "ui/dialogs/eShowAnimation.h"
+#include "ui/dialogs/StandaloneDialog.h"
 
-class DialogProfil : public engine::Component {
+class DialogProfil : public StandaloneDialog {
 public:
     static inline engine::InstanceSlot<DialogProfil> Instance;
 
-    engine::Ref<engine::Animator> dialogAnim;
-    bool animationController = false;
-    engine::Ref<engine::GameObject> DialogBox;
-    eShowAnimation ShowAnimation = eShowAnimation::None;
-    eCloseAnimation CloseAnimation = eCloseAnimation::None;
-
-    bool isVisible() const { return _isVisible; }
+    // Opens with the rank as it stands now, from the profile component on the dialog's object.
     void Show();
-    void Close();
 
     void awake() override;
-
-private:
-    bool _isVisible = false;
 };

@@ -1,17 +1,19 @@
 #include "ui/dialogs/DialogPseudo.h"
 
 #include "platform/core/Singleton.h"
+#include "platform/engine/Engine.h"
+#include "platform/locale/Localization.h"
+#include "progression/NicknameRules.h"
 
 void DialogPseudo::awake() { engine::registerNewest(Instance, *this); }
 
+// A reason left from an earlier attempt would read as a refusal of what is typed now.
 void DialogPseudo::Show() {
-    _isVisible = true;
-    if (DialogBox) DialogBox->setActive(true);
+    if (refusalText) refusalText->text.clear();
+    StandaloneDialog::Show();
 }
 
-void DialogPseudo::Close() {
-    _isVisible = false;
-    if (DialogBox) DialogBox->setActive(false);
+void DialogPseudo::refuse(const std::string& reasonKey) {
+    const std::string limit = std::to_string(kNicknameMaxLength);
+    if (refusalText) refusalText->text = engine::Engine::current().locale().format(reasonKey, {limit});
 }
-
-void DialogPseudo::refuse(const std::string&) {}

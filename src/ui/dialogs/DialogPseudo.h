@@ -2,30 +2,20 @@
 // Home: the entry of the player's nickname. A component of its own with the dialog fields, not a Dialog.
 #include <string>
 
-#include "platform/core/Component.h"
 #include "platform/core/InstanceSlot.h"
-#include "platform/ui/Animator.h"
-#include "ui/dialogs/eCloseAnimation.h"
-#include "ui/dialogs/eShowAnimation.h"
+#include "platform/ui/Text.h"
+#include "ui/dialogs/StandaloneDialog.h"
 
-class DialogPseudo : public engine::Component {
+class DialogPseudo : public StandaloneDialog {
 public:
     static inline engine::InstanceSlot<DialogPseudo> Instance;
 
-    engine::Ref<engine::Animator> dialogAnim;
-    bool animationController = false;
-    engine::Ref<engine::GameObject> DialogBox;
-    eShowAnimation ShowAnimation = eShowAnimation::None;
-    eCloseAnimation CloseAnimation = eCloseAnimation::None;
+    // Where the dialog tells why a typed nickname was refused; empty while none was.
+    engine::Ref<engine::Text> refusalText;
 
-    bool isVisible() const { return _isVisible; }
     void Show();
-    void Close();
     // Keeps the dialog open and tells the player why the typed nickname was refused.
     void refuse(const std::string& reasonKey);
 
     void awake() override;
-
-private:
-    bool _isVisible = false;
 };

@@ -1,11 +1,13 @@
 #pragma once
-// A menu scene: the offer of a rewarded video.
+// A menu scene: the offer of a rewarded video. It gives no mode button back: none opened it.
 #include "platform/core/InstanceSlot.h"
-#include "ui/dialogs/DialogTemplate.h"
+#include "ui/dialogs/HomeDialog.h"
 
-class DialogWatchVideoAd : public DialogTemplate {
+class DialogWatchVideoAd : public HomeDialog {
 public:
     static inline engine::InstanceSlot<DialogWatchVideoAd> Instance;
+
+    DialogWatchVideoAd() : HomeDialog({.resetsModeButton = false}) {}
 
     void awake() override;
 };
