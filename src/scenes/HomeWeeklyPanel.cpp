@@ -21,6 +21,7 @@ using engine::Vec2;
 
 const engine::Color kDim{0, 0, 0, 160};
 const engine::Color kInk{40, 34, 24, 255};
+const engine::Color kCloseInk{150, 52, 36, 255};
 const Vec2 kFrame{1100, 700};
 const Vec2 kChestSize{270, 225};
 constexpr std::array<float, 3> kChestX{-330, 0, 330};
@@ -75,6 +76,7 @@ void addCorners(engine::GameObject& frame, engine::GameObject& panel, ScaledBloc
         soundManager::play(&soundManager::tick);
         if (ref) ref->setActive(false);
     });
+    close.gameObject().getComponent<engine::Image>()->color = kCloseInk;  // the white cross on the light panel
     block.add(close.gameObject(), {kFrame.x / 2 - 80, kCornerY}, {84, 84});
 }
 
