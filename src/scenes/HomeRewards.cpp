@@ -7,6 +7,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/LayoutOnResize.h"
 #include "scenes/HomeRewardParts.h"
+#include "scenes/RewardsDefinition.h"
 #include "services/DailyRewardManager.h"
 #include "services/RewardController.h"
 #include "services/WeeklyRewardManager.h"
@@ -16,10 +17,14 @@
 using QuillmoorGames::DailyRewardManager;
 
 void addHomeRewards(engine::GameObject& canvas) {
+    // Read before anything of the rewards is made, so that unusable data makes none of them.
+    const RewardsDefinition tuning = RewardsDefinition::load();
     auto& clock = engine::createGameObject("DailyRewardManager").addComponent<DailyRewardManager>();
+    tuning.applyTo(clock);
     auto& daily = engine::createGameObject("dailyReward").addComponent<dailyReward>();
     daily.onHomeDisplay = true;
     auto& weekly = engine::createGameObject("WeeklyRewardManager").addComponent<WeeklyRewardManager>();
+    tuning.applyTo(weekly);
     // The rank dialog shows the coin chest's amounts of each rank.
     if (HomeManager::Instance) HomeManager::Instance->tdmi.reset(&clock);
 

@@ -17,6 +17,8 @@
 #include "progression/scoreManager.h"
 #include "scenes/HomeRewards.h"
 #include "scenes/PlayerStoreDefinition.h"
+#include "scenes/RewardsDefinition.h"
+#include "scenes/SceneData.h"
 #include "scenes/SceneKit.h"
 #include "services/RewardController.h"
 #include "support/Harness.h"
@@ -354,3 +356,44 @@ INSTANTIATE_TEST_SUITE_P(Shapes, RewardHomeShapes,
                              return std::to_string(static_cast<int>(shape.param.x)) + "x" +
                                     std::to_string(static_cast<int>(shape.param.y));
                          });
+
+// Unusable tuning is refused, naming the key, rather than giving a chest that never opens or an
+// empty draw.
+TEST(RewardsDefinitionTest, UnusableTuningNamesItsKey) {
+    const nlohmann::json sound = nlohmann::json::parse(R"({
+        "coinChest": {"hours": 4, "minutes": 30, "seconds": 0, "coins": {"min": 20, "max": 50}, "rankStep": 10},
+        "dailyMp": 2,
+        "weeklyChests": {"keys": [10, 20, 30], "coins": {"min": 200, "max": 400},
+                         "experience": {"min": 25, "max": 37}, "mp": {"min": 2, "max": 8},
+                         "coinMulti": 1.2, "experienceMulti": 1.1}})");
+    EXPECT_NO_THROW(scenedata::parse<RewardsDefinition>(sound, "rewards.json"));
+    struct Case {
+        const char* pointer;
+        nlohmann::json value;  // null removes the key
+        const char* key;
+    };
+    for (const Case& c :
+         {Case{"/dailyMp", nullptr, "dailyMp"}, Case{"/dailyMp", 0, "dailyMp"},
+          Case{"/coinChest/minutes", 75, "coinChest.minutes"},
+          Case{"/coinChest",
+               nlohmann::json::parse(
+                   R"({"hours": 0, "minutes": 0, "seconds": 0, "coins": {"min": 1, "max": 2}, "rankStep": 0})"),
+               "coinChest.seconds"},
+          Case{"/coinChest/coins/max", 10, "coinChest.coins.max"},
+          Case{"/weeklyChests/keys/1", 10, "weeklyChests.keys[1]"},
+          Case{"/weeklyChests/keys", nlohmann::json::array({10, 20}), "weeklyChests.keys"},
+          Case{"/weeklyChests/coinMulti", 0, "weeklyChests.coinMulti"}}) {
+        nlohmann::json broken = sound;
+        const nlohmann::json::json_pointer at(c.pointer);
+        if (c.value.is_null())
+            broken.at(at.parent_pointer()).erase(at.back());
+        else
+            broken[at] = c.value;
+        try {
+            scenedata::parse<RewardsDefinition>(broken, "rewards.json");
+            ADD_FAILURE() << c.pointer << " accepted";
+        } catch (const scenedata::SceneDataError& e) {
+            EXPECT_EQ(e.key(), c.key) << c.pointer;
+        }
+    }
+}
