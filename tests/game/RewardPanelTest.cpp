@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/DateTime.h"
+#include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -242,7 +243,8 @@ TEST_F(RewardHome, TheCoinChestCountsDownThenOpensTheGreenChest) {
     h->seconds(1.1);
     EXPECT_TRUE(shown("coffreVert"));
     EXPECT_EQ(text("rewardTxt"), "+" + std::to_string(coins));
-    EXPECT_TRUE(shown("HiddenBtn"));  // closed again for the next period
+    EXPECT_TRUE(shown("HiddenBtn"));                                           // closed again for the next period
+    EXPECT_FLOAT_EQ(h->get("dailyCnRewardUI").transform().localScale().x, 1);  // no longer pulsing
     EXPECT_EQ(text("rewardText"), "4H 29min");
 }
 
