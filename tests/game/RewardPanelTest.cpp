@@ -25,6 +25,7 @@
 #include "support/Harness.h"
 #include "support/TempFolder.h"
 #include "ui/HomeManager.h"
+#include "ui/dialogs/DialogHebdo.h"
 
 using engine::DateTime;
 using engine::Vec2;
@@ -47,6 +48,7 @@ void buildHome(engine::Scene&) {
     auto& store = engine::createGameObject("scoreManager").addComponent<scoreManager>();
     PlayerStoreDefinition::load().applyTo(store);
     addHomeRewards(canvas);
+    engine::createGameObject("DialogHebdo", &canvas).addComponent<DialogHebdo>();
 }
 
 struct Amounts {
@@ -183,6 +185,8 @@ TEST_F(RewardHome, ClosingEarlyHidesEverythingAndKeepsTheCredit) {
     const auto in = h->enter();
     const Amounts before = held();
     start([](RewardController& c) { c.StartKeyRewardC3(900, 80, 5); });
+    h->tap("KeyRewardUI");  // the panel takes the taps meant for the home under it
+    EXPECT_FALSE(shown("hebdoRewardUI"));
     panel().exitReward();
     h->seconds(2);
     EXPECT_FALSE(shown("rewardedUI"));
@@ -285,7 +289,9 @@ TEST_F(RewardHome, AWeeklyChestTheKeysReachOpensFromItsPanel) {
     EXPECT_TRUE(shown("HiddenKeysBtn"));
     h->tap("KeyRewardUI");
     ASSERT_TRUE(shown("hebdoRewardUI"));
-    EXPECT_FALSE(shown("btInfoHebdo"));  // no weekly dialog in this scene
+    h->tap("btInfoHebdo");
+    EXPECT_TRUE(DialogHebdo::Instance->isVisible());
+    DialogHebdo::Instance->Close();
     EXPECT_EQ(text("Clef2"), "20");
     EXPECT_TRUE(interactable("bt1"));
     EXPECT_TRUE(interactable("bt2"));
