@@ -1,13 +1,29 @@
 #include "ui/SunburstSpin.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 
-void SunburstSpin::update() {
+void SunburstSpin::onEnable() {
+    elapsed_ = 0;
+    resting_ = false;
+    setAngle(0);
+}
+
+void SunburstSpin::setAngle(float degrees) {
     engine::Vec3 euler = transform().localEulerAngles();
-    // Kept within a turn, so that a long stay on the panel loses no precision.
-    euler.z = std::fmod(euler.z + degreesPerSecond * engine::Time::deltaTime(), 360.0f);
+    euler.z = degrees;
     transform().setLocalEulerAngles(euler);
+}
+
+void SunburstSpin::update() {
+    if (resting_) return;
+    elapsed_ += engine::Time::deltaTime();
+    const float t = std::min(1.0f, elapsed_ / seconds);
+    const float left = 1 - t;
+    setAngle(turnDegrees * (1 - left * left * left));
+    if (t < 1) return;
+    resting_ = true;
+    setAngle(0);  // the same look as the full turn, drawn unturned
 }
