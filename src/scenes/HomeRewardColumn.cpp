@@ -219,11 +219,10 @@ namespace home_rewards {
 void addRewardColumn(engine::GameObject& canvas, const ColumnWiring& wiring) {
     Column column;
     column.canvas.reset(canvas.getComponent<engine::Canvas>());
-    engine::GameObject& coins = addCoinChest(column, canvas, wiring.daily);
-    column.slots = {ObjectRef(&coins), ObjectRef(&addMpGift(column, canvas, wiring.daily)),
+    column.slots = {ObjectRef(&addCoinChest(column, canvas, wiring.daily)),
+                    ObjectRef(&addMpGift(column, canvas, wiring.daily)),
                     ObjectRef(&addWeeklyChests(column, canvas, wiring.weekly)),
                     ObjectRef(&addWeekendOffer(column, canvas, wiring.clock))};
-    if (HomeManager::Instance) HomeManager::Instance->dailyRewardUI.reset(&coins);
     auto& watcher = engine::createGameObject("RewardColumnLayout").addComponent<engine::LayoutOnResize>();
     watcher.apply = [column] { layout(column); };
     watcher.mode = [column] { return shownMask(column); };

@@ -12,7 +12,6 @@
 #include "services/RewardController.h"
 #include "services/WeeklyRewardManager.h"
 #include "services/dailyReward.h"
-#include "ui/HomeManager.h"
 
 using QuillmoorGames::DailyRewardManager;
 
@@ -25,8 +24,6 @@ void addHomeRewards(engine::GameObject& canvas) {
     daily.onHomeDisplay = true;
     auto& weekly = engine::createGameObject("WeeklyRewardManager").addComponent<WeeklyRewardManager>();
     tuning.applyTo(weekly);
-    // The rank dialog shows the coin chest's amounts of each rank.
-    if (HomeManager::Instance) HomeManager::Instance->tdmi.reset(&clock);
 
     home_rewards::addRewardColumn(canvas, {daily, weekly, clock});
     ScaledBlock weeklyBlock({1100, 700}), panelBlock({1000, 1000});

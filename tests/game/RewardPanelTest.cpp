@@ -21,6 +21,7 @@
 #include "scenes/RewardsDefinition.h"
 #include "scenes/SceneData.h"
 #include "scenes/SceneKit.h"
+#include "services/DailyRewardManager.h"
 #include "services/RewardController.h"
 #include "support/Harness.h"
 #include "support/TempFolder.h"
@@ -316,6 +317,10 @@ TEST_F(RewardHome, AWeeklyChestTheKeysReachOpensFromItsPanel) {
 TEST_F(RewardHome, TheWeekendOfferShowsOnASaturdayAndNotOnAMonday) {
     open(DateTime::fromCivil(2024, 1, 6, 10));
     EXPECT_TRUE(shown("wekendOffre"));
+    {
+        const auto in = h->enter();  // and the rank dialog reads the coin chest's ranges
+        EXPECT_EQ(HomeManager::Instance->tdmi.get(), QuillmoorGames::DailyRewardManager::Instance.get());
+    }
     open(DateTime::fromCivil(2024, 1, 8, 10));
     EXPECT_FALSE(shown("wekendOffre"));
 }
