@@ -23,6 +23,7 @@
 #include "scenes/SceneKit.h"
 #include "services/DailyRewardManager.h"
 #include "services/RewardController.h"
+#include "services/WeeklyRewardManager.h"
 #include "support/Harness.h"
 #include "support/TempFolder.h"
 #include "ui/HomeManager.h"
@@ -297,6 +298,11 @@ TEST_F(RewardHome, AWeeklyChestTheKeysReachOpensFromItsPanel) {
     EXPECT_TRUE(interactable("bt1"));
     EXPECT_TRUE(interactable("bt2"));
     EXPECT_FALSE(interactable("bt3"));
+    h->component<WeeklyRewardManager>("WeeklyRewardManager")->HebdoRewardBtn(2);  // out of reach: nothing
+    h->seconds(0.6);
+    EXPECT_FALSE(shown("rewardedUI"));
+    EXPECT_EQ(store().getCurrentKeys(), 25);
+    EXPECT_EQ(h->prefInt("wekofopn"), 0);
     const Amounts before = held();
     h->tap("bt2");
     EXPECT_FALSE(shown("hebdoRewardUI"));
