@@ -12,6 +12,7 @@
 #include "platform/locale/Localization.h"
 #include "platform/notify/INotifications.h"
 #include "platform/prefs/PreferencesStore.h"
+#include "ui/HomeManager.h"
 
 namespace QuillmoorGames {
 
@@ -28,6 +29,8 @@ engine::INotifications* notifications() { return engine::Runtime::current().serv
 void DailyRewardManager::awake() { engine::registerNewest(Instance, *this); }
 
 void DailyRewardManager::start() {
+    // The home's rank dialog shows this chest's ranges; told at start, whichever was built first.
+    if (HomeManager::Instance && !HomeManager::Instance->tdmi) HomeManager::Instance->tdmi.reset(this);
     dayOfWeek = now().dayOfWeek();
     if (wekendOffre && (dayOfWeek == 6 || dayOfWeek == 0)) wekendOffre->setActive(true);
 }

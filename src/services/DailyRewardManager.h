@@ -30,7 +30,7 @@ public:
     int dayOfWeek = 0;  // 0 Sunday to 6 Saturday
 
     void awake() override;
-    // Shows the weekend offer on Saturdays and Sundays.
+    // Shows the weekend offer on Saturdays and Sundays, and gives the home its coin ranges.
     void start() override;
 
     engine::DateTime NextRewardTime();

@@ -111,9 +111,16 @@ int WeeklyRewardManager::GetMaxXPHebdoReward(int coffre) const {
     return bound(HeboRewardXpMulti, xp_maxRewardValue, coffre);
 }
 
+int WeeklyRewardManager::price(int coffreID) const {
+    const std::array<int, 3> cost{coffre1, coffre2, coffre3};
+    return cost[static_cast<std::size_t>(coffreID)];
+}
+
 void WeeklyRewardManager::HebdoRewardBtn(int coffreID) {
     // One chest a week: a second tap while the first one opens is not a second chest.
     if (opening_ || coffreID < 0 || coffreID > 2 || prefs().getInt(kChestOpened, 0) == 1) return;
+    // A chest the keys do not reach would use up the week's chest and give nothing.
+    if (keysHeld() < price(coffreID)) return;
     opening_ = true;
     setActive(rewardedUI, false);
     prefs().setInt(kChestOpened, 1);
@@ -128,11 +135,10 @@ engine::Task WeeklyRewardManager::openChest(int coffreID) {
     const int coins = engine::Random::range(GetMinCoinHebdoReward(coffreID), GetMaxCoinHebdoReward(coffreID));
     const int xp = engine::Random::range(GetMinXPHebdoReward(coffreID), GetMaxXPHebdoReward(coffreID));
     setActive(rewardedUI, true);
-    const std::array<int, 3> cost{coffre1, coffre2, coffre3};
     scoreManager* store = scoreManager::Instance.get();
-    const int price = cost[static_cast<std::size_t>(coffreID)];
-    if (store && controller_ && store->getCurrentKeys() >= price) {
-        store->RemoveKeys(price);
+    const int keys = price(coffreID);
+    if (store && controller_ && store->getCurrentKeys() >= keys) {
+        store->RemoveKeys(keys);
         if (coffreID == 0) controller_->StartKeyRewardC1(coins);
         if (coffreID == 1) controller_->StartKeyRewardC2(coins, xp);
         if (coffreID == 2)

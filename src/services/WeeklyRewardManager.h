@@ -38,6 +38,7 @@ private:
     void startWeek(long long week);
     static long long currentWeek();
     int bound(float multi, int value, int coffre) const;
+    int price(int coffreID) const;
     void enableChest(std::size_t picture, engine::Button* button);
     engine::Task openChest(int coffreID);
 

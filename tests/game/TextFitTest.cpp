@@ -22,6 +22,12 @@ const std::map<std::string, std::vector<std::string>> kShownLater = {
     {"gameStateText", {"placeUnits", "player1turn", "player2turn"}},
     {"Message", {"playerWins", "playerLoses"}},  // the win/lose dialog's
     {"xpLoseAmount", {"#100000"}},
+    {"rewardText", {"#59 min 59 s", "#4H 30min"}},  // the coin chest's countdown
+    {"rewardTxt", {"#+99999"}},
+    {"rewardTxt2", {"#+99999"}},
+    {"rewardTxt3", {"#+9999"}},
+    {"rewardTxt4", {"#+99"}},
+    {"keyRewardText", {"#999"}},
     {"tooltipText", {"yourRank", "enemyRank", "radarYourTurn", "radarEnemyTurn", "yourUnitsTip", "enemyUnitsTip"}},
 };
 

@@ -75,6 +75,11 @@ float Animator::normalizedTime() const {
 
 bool Animator::isPlaying() const { return !current_.empty() && (loops() || normalizedTime() < 1.0f); }
 
+// A pulse is a breathing at rest: stopped, the object is back at its own size.
+void Animator::onDisable() {
+    if (hasBase_ && state_.kind == TweenKind::Pulse) setScale(1.0f);
+}
+
 void Animator::update() {
     if (!isPlaying()) return;
     elapsed_ += Time::deltaTime() * speed;

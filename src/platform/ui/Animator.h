@@ -55,6 +55,7 @@ public:
 
     void awake() override;
     void update() override;
+    void onDisable() override;
 
 private:
     void captureBase();

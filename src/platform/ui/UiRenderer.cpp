@@ -4,6 +4,7 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Transform.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Canvas.h"
@@ -40,6 +41,8 @@ void drawImage(const Image& image, const RectTransform& rt, Renderer& renderer) 
     d.fillAmount = image.fillAmount;
     d.fillOrigin = image.fillOrigin;
     d.fillClockwise = image.fillClockwise;
+    // An image turns with its own z rotation, about its centre; its rectangle does not.
+    d.rotationDegrees = -rt.transform().localEulerAngles().z;
     if (d.tint.a > 0) renderer.drawSprite(d);
 }
 

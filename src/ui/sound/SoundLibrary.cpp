@@ -438,8 +438,11 @@ Buffer lose() {
     return master(std::move(out), 1.1f, 0.8f);
 }
 
+Buffer coins();
+
+// A coin's bright two-note ding, then the coins pouring into the purse.
 Buffer rewarded() {
-    Buffer out = sy::silence(0.7f, kFx);
+    Buffer out = sy::silence(1.2f, kFx);
     Buffer first = sy::tone(Wave::Square, sy::noteHz(83), 0.07f, kFx);
     sy::lowPass(first, kFx, 5000.0f);
     sy::applyAdsr(first, kFx, 0.002f, 0.0f, 1.0f, 0.01f);
@@ -449,6 +452,7 @@ Buffer rewarded() {
     addLayer(out, decayed(std::move(second), 0.002f, 0.16f), 0.07f, 0.5f);
     addLayer(out, chime(100, 0.5f, 0.12f), 0.07f, 0.2f);
     addLayer(out, metalPing(3200.0f, 0.3f, 0.05f), 0.0f, 0.15f);
+    addLayer(out, coins(), 0.22f, 0.45f);
     return master(std::move(out), 0.0f, 0.7f);
 }
 
