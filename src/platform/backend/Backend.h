@@ -1,5 +1,6 @@
 #pragma once
 // A platform backend: the window (or none), input, audio and the clock.
+#include <string>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -24,6 +25,8 @@ public:
     virtual float screenDpi() const { return 160.0f; }
     // Switches a window between fullscreen and windowed; without a window there is nothing to do.
     virtual void toggleFullscreen() {}
+    // Hands a web address to the device's browser; false where there is none to hand it to.
+    virtual bool openUrl(const std::string&) { return false; }
     // Seconds from an arbitrary origin, monotonic.
     virtual double clockSeconds() = 0;
 };

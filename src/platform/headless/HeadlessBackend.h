@@ -1,6 +1,9 @@
 #pragma once
 // Draws nothing, plays nothing, reads no device: tests, bots and servers. Its clock is
 // simulated and moves only when told to; its audio device records what is played.
+#include <string>
+#include <vector>
+
 #include "platform/backend/Backend.h"
 #include "platform/headless/RecordingAudioDevice.h"
 
@@ -20,11 +23,18 @@ public:
     // Kept as a flag, so that tests see what a window would have done.
     void toggleFullscreen() override { fullscreen_ = !fullscreen_; }
     bool fullscreen() const { return fullscreen_; }
+    // No browser here: the addresses are kept, so that tests see which page would have opened.
+    bool openUrl(const std::string& url) override {
+        requestedUrls_.push_back(url);
+        return false;
+    }
+    const std::vector<std::string>& requestedUrls() const { return requestedUrls_; }
 
 private:
     Vec2 screen_;
     double clock_ = 0;
     bool fullscreen_ = false;
+    std::vector<std::string> requestedUrls_;
     RecordingAudioDevice audio_{clock_};
 };
 

@@ -87,6 +87,13 @@ void SdlBackend::toggleFullscreen() {
         spdlog::warn("The window couldn't switch to {}: {}", isFullscreen ? "windowed" : "fullscreen", SDL_GetError());
 }
 
+bool SdlBackend::openUrl(const std::string& url) {
+    if (options_.offscreen) return false;
+    if (SDL_OpenURL(url.c_str()) == 0) return true;
+    spdlog::warn("The browser couldn't be started: {}", SDL_GetError());
+    return false;
+}
+
 // The on-screen keyboard shows while the selected object takes text.
 void SdlBackend::followTextFocus() {
     const EventSystem* events = Runtime::exists() ? Runtime::current().service<EventSystem>() : nullptr;
