@@ -62,7 +62,7 @@ const std::array<Switch, 4> kSwitches{{
 
 struct Layout {
     engine::Ref<engine::Canvas> canvas;
-    engine::Ref<engine::RectTransform> panel, edge, band, header, body, links;
+    engine::Ref<engine::RectTransform> shade, panel, edge, band, header, body, links;
     engine::Ref<engine::Animator> slide;
 };
 
@@ -100,6 +100,8 @@ void layout(const Layout& l) {
     const float scale = columnScale(canvas, portrait);
     const float width = portrait ? canvas.x : kColumnWidth * scale;
     l.panel->sizeDelta = {width, 0};
+    // The shade dims only what the panel leaves in sight: no pixel is blended twice.
+    if (l.shade) l.shade->stretch(0, 0, width, 0);
     // At the window's left edge the frame's strip would only look like a fault of the screen.
     if (l.edge) l.edge->sizeDelta = {portrait ? 0 : kEdge, 0};
     if (l.band) l.band->sizeDelta = {0, kHeaderHeight * scale};
@@ -183,9 +185,9 @@ void addLinks(Config& config, engine::GameObject& links, const SettingsDefinitio
     }
 }
 
-engine::GameObject& addShade(Config& config, engine::GameObject& root) {
+engine::GameObject& addShade(Config& config, engine::GameObject& root, Layout& l) {
     auto& shade = kit::image(root, "ConfigShade", {}, "", kShade);
-    rectOf(shade.gameObject()).stretch();
+    l.shade.reset(shade.rectTransform());
     shade.gameObject().addComponent<engine::Button>().onClick.addListener([ref = engine::Ref<Config>(&config)] {
         if (ref) ref->close();
     });
@@ -247,7 +249,7 @@ void addHomeSettings(engine::GameObject& canvas) {
 
     Layout l;
     l.canvas.reset(canvas.getComponent<engine::Canvas>());
-    auto& shade = addShade(config, root);
+    auto& shade = addShade(config, root, l);
     auto& panel = addPanel(root, l);
     addColumn(config, panel, l, definition);
     config.panel.reset(&panel);
