@@ -36,6 +36,7 @@ constexpr float kMaxScale = 1.35f;
 constexpr float kWideShare = 0.6f;
 constexpr float kEdge = 14;  // the frame's strip along the panel's inner edge
 constexpr float kRowTop = 15, kRowHeight = 115;
+constexpr float kLinkHeight = 84, kLinkCaptionHeight = 50;
 constexpr float kOpenSeconds = 0.3f, kCloseSeconds = 0.25f;
 
 const engine::Color kPaper{239, 230, 198, 255};
@@ -177,10 +178,15 @@ void addLinks(Config& config, engine::GameObject& links, const SettingsDefinitio
     const float width = std::min(330.0f, (kRoom - (count - 1) * kGap) / count);
     float x = -(width + kGap) * (count - 1) / 2;
     for (const SettingsDefinition::Link& link : definition.links) {
-        button(links, link.name, {{0.5f, 0.5f}, {x, 0}, {width, 84}}, "button_blue", phrase(link.phrase),
-               [ref = engine::Ref<Config>(&config), url = link.url] {
-                   if (ref) ref->gotoURL(url);
-               });
+        auto& b = button(links, link.name, {{0.5f, 0.5f}, {x, 0}, {width, kLinkHeight}}, "button_blue",
+                         phrase(link.phrase), [ref = engine::Ref<Config>(&config), url = link.url] {
+                             if (ref) ref->gotoURL(url);
+                         });
+        // A caption one line high shrinks a long word rather than break it over the button's edge.
+        if (auto* caption = b.gameObject().getComponentInChildren<engine::Text>()) {
+            const float margin = (kLinkHeight - kLinkCaptionHeight) / 2;
+            caption->rectTransform()->stretch(width * 0.08f, margin, width * 0.08f, margin);
+        }
         x += width + kGap;
     }
 }
