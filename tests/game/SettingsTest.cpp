@@ -237,6 +237,24 @@ TEST(Settings, PanelSlidesInFromTheRightEdgeAtEveryWindowShape) {
     }
 }
 
+TEST(Settings, OpenPanelFollowsTheWindowWhenItTurnsUpright) {
+    test::Harness h(optionsFor({1280, 720}));
+    ASSERT_TRUE(h.loadScene("MainMenu"));
+    openPanel(h);
+    h.backend().setScreenSize({720, 1280});
+    h.frame();
+    const engine::Rect panel = h.get("ConfigPanel").getComponent<engine::RectTransform>()->screenRect();
+    EXPECT_NEAR(panel.x, 0, 1.0f);
+    EXPECT_NEAR(panel.w, 720, 1.0f);
+    EXPECT_NEAR(panel.h, 1280, 1.0f);
+    Config::Instance->close();
+    h.seconds(0.4);
+    // The next opening starts wholly outside the new window, not part way in.
+    HomeManager::Instance->configAnim->play(Config::kOpenState, 0, 0.0f);
+    const engine::Rect entering = h.get("ConfigPanel").getComponent<engine::RectTransform>()->screenRect();
+    EXPECT_GE(entering.x, 719.0f);
+}
+
 TEST(Settings, TappingTheDimmedHomeClosesThePanelAndCloseIsHarmlessWhenClosed) {
     test::Harness h(optionsFor());
     ASSERT_TRUE(h.loadScene("MainMenu"));
