@@ -200,28 +200,24 @@ engine::GameObject& addShade(Config& config, engine::GameObject& root, Layout& l
     return shade.gameObject();
 }
 
+// A plain rectangle along one side of its parent: anchored to that side, sized by the layout.
+engine::RectTransform& sideRect(engine::GameObject& parent, const std::string& name, engine::Color color,
+                                engine::Vec2 anchorMin, engine::Vec2 anchorMax, engine::Vec2 pivot) {
+    auto& rt = *kit::image(parent, name, {}, "", color).rectTransform();
+    rt.anchorMin = anchorMin;
+    rt.anchorMax = anchorMax;
+    rt.pivot = pivot;
+    return rt;
+}
+
 // The panel at the right edge, full height, with its frame strip and header band.
 engine::GameObject& addPanel(engine::GameObject& root, Layout& l) {
-    auto& panel = kit::image(root, "ConfigPanel", {}, "", kPaper);
-    auto& rt = rectOf(panel.gameObject());
-    rt.anchorMin = {1, 0};
-    rt.anchorMax = {1, 1};
-    rt.pivot = {1, 0.5f};
-    auto& strip = kit::image(panel.gameObject(), "ConfigEdge", {}, "", kFrame);
-    auto& stripRt = rectOf(strip.gameObject());
-    stripRt.anchorMin = {0, 0};
-    stripRt.anchorMax = {0, 1};
-    stripRt.pivot = {0, 0.5f};
-    l.edge.reset(&stripRt);
-    auto& band = kit::image(panel.gameObject(), "ConfigBand", {}, "", kFrame);
-    auto& bandRt = rectOf(band.gameObject());
-    bandRt.anchorMin = {0, 1};
-    bandRt.anchorMax = {1, 1};
-    bandRt.pivot = {0.5f, 1};
+    auto& rt = sideRect(root, "ConfigPanel", kPaper, {1, 0}, {1, 1}, {1, 0.5f});
+    l.edge.reset(&sideRect(rt.gameObject(), "ConfigEdge", kFrame, {0, 0}, {0, 1}, {0, 0.5f}));
+    l.band.reset(&sideRect(rt.gameObject(), "ConfigBand", kFrame, {0, 1}, {1, 1}, {0.5f, 1}));
     l.panel.reset(&rt);
-    l.band.reset(&bandRt);
-    l.slide.reset(&panel.gameObject().addComponent<engine::Animator>());
-    return panel.gameObject();
+    l.slide.reset(&rt.gameObject().addComponent<engine::Animator>());
+    return rt.gameObject();
 }
 
 void addColumn(Config& config, engine::GameObject& panel, Layout& l, const SettingsDefinition& definition) {

@@ -102,40 +102,37 @@ void Config::AdsBtn(engine::GameObject* bouton) {
     switchBtn(bouton, personalised);
 }
 
+bool Config::flipSetting(const char* key, engine::GameObject* bouton) {
+    const bool on = !isOne(key);
+    store(key, on ? 1 : 0);
+    switchBtn(bouton, on);
+    return on;
+}
+
 void Config::MusicBtn(engine::GameObject* bouton) {
+    const bool on = flipSetting(kMusicKey, bouton);
     musicManager* music = musicManager::Instance.get();
-    if (isOne(kMusicKey)) {
-        if (music) music->MainMuteMusic();
-        store(kMusicKey, 0);
-        switchBtn(bouton, false);
+    if (!music) return;
+    if (!on) {
+        music->MainMuteMusic();
         return;
     }
-    store(kMusicKey, 1);
-    switchBtn(bouton, true);
-    if (!music) return;
     // The quick mute still holds: the music comes back silent while it says "off".
     if (music->musicAudioSource) music->musicAudioSource->mute = quickMuted();
     music->MainPlayMusic();
 }
 
 void Config::SFxBtn(engine::GameObject* bouton) {
+    const bool on = flipSetting(kEffectsKey, bouton);
     soundManager* sounds = soundManager::Instance.get();
-    if (isOne(kEffectsKey)) {
-        if (sounds) sounds->MainMuteSFx();
-        store(kEffectsKey, 0);
-        switchBtn(bouton, false);
-        return;
-    }
-    store(kEffectsKey, 1);
-    switchBtn(bouton, true);
     if (!sounds) return;
     // As for the music: unmuted only when the quick mute lets sound through, so that the two
     // sources keep flipping in step.
-    if (quickMuted())
-        sounds->MainMuteSFx();
-    else
+    if (on && !quickMuted())
         sounds->MainPlaySFx();
-    sounds->playFXSound(sounds->youWin);
+    else
+        sounds->MainMuteSFx();
+    if (on) sounds->playFXSound(sounds->youWin);
 }
 
 void Config::gotoURL(const std::string& urlto) { engine::openUrl(urlto); }

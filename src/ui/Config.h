@@ -51,4 +51,6 @@ public:
 
 private:
     void showPanel(bool shown);
+    // Switches the 0/1 setting under `key` and its knob; returns whether it is now on.
+    bool flipSetting(const char* key, engine::GameObject* bouton);
 };
