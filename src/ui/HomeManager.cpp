@@ -11,6 +11,7 @@
 #include "platform/core/Singleton.h"
 #include "platform/core/Time.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/OpenUrl.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "progression/NicknameRules.h"
@@ -217,8 +218,7 @@ void HomeManager::RateAppBtn() {
         spdlog::warn("HomeManager: no store page is configured for the rate button");
         return;
     }
-    if (!engine::Engine::current().backend().openUrl(storePage))
-        spdlog::warn("HomeManager: the store page {} couldn't be opened", storePage);
+    engine::openUrl(storePage);
 }
 
 // ---- modes ----

@@ -228,7 +228,7 @@ TEST_F(HomeScreen, TheButtonsLeadWhereTheySay) {
     }
     open();
     h.tap("BoutonRateUs");
-    EXPECT_EQ(h.backend().openedUrl(), home().storePage);
+    EXPECT_EQ(h.backend().requestedUrls(), std::vector<std::string>{home().storePage});
     EXPECT_FALSE(home().storePage.empty());
 
     h.tap("BoutonsDeControleSon");

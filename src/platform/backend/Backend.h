@@ -25,10 +25,10 @@ public:
     virtual float screenDpi() const { return 160.0f; }
     // Switches a window between fullscreen and windowed; without a window there is nothing to do.
     virtual void toggleFullscreen() {}
+    // Hands a web address to the device's browser; false where there is none to hand it to.
+    virtual bool openUrl(const std::string&) { return false; }
     // Seconds from an arbitrary origin, monotonic.
     virtual double clockSeconds() = 0;
-    // Hands a web address to the system's browser; false when nothing could take it.
-    virtual bool openUrl(const std::string&) { return false; }
     // Whether the screen may dim and sleep as the system's setting says, or stays on.
     virtual void allowScreenSleep(bool) {}
 };

@@ -1,9 +1,8 @@
 #pragma once
 // Draws nothing, plays nothing, reads no device: tests, bots and servers. Its clock is
 // simulated and moves only when told to; its audio device records what is played.
-#include <spdlog/spdlog.h>
-
 #include <string>
+#include <vector>
 
 #include "platform/backend/Backend.h"
 #include "platform/headless/RecordingAudioDevice.h"
@@ -24,13 +23,12 @@ public:
     // Kept as a flag, so that tests see what a window would have done.
     void toggleFullscreen() override { fullscreen_ = !fullscreen_; }
     bool fullscreen() const { return fullscreen_; }
-    // No browser here: the address is logged and kept for tests.
+    // No browser here: the addresses are kept, so that tests see which page would have opened.
     bool openUrl(const std::string& url) override {
-        spdlog::info("Would open {} in a browser (no browser without a window)", url);
-        openedUrl_ = url;
-        return true;
+        requestedUrls_.push_back(url);
+        return false;
     }
-    const std::string& openedUrl() const { return openedUrl_; }
+    const std::vector<std::string>& requestedUrls() const { return requestedUrls_; }
     void allowScreenSleep(bool allowed) override { screenSleepAllowed_ = allowed; }
     bool screenSleepAllowed() const { return screenSleepAllowed_; }
 
@@ -38,7 +36,7 @@ private:
     Vec2 screen_;
     double clock_ = 0;
     bool fullscreen_ = false;
-    std::string openedUrl_;
+    std::vector<std::string> requestedUrls_;
     bool screenSleepAllowed_ = false;
     RecordingAudioDevice audio_{clock_};
 };

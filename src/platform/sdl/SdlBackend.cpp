@@ -57,12 +57,6 @@ double SdlBackend::clockSeconds() {
            static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-bool SdlBackend::openUrl(const std::string& url) {
-    if (SDL_OpenURL(url.c_str()) == 0) return true;
-    spdlog::warn("Couldn't open {}: {}", url, SDL_GetError());
-    return false;
-}
-
 void SdlBackend::allowScreenSleep(bool allowed) {
     if (allowed)
         SDL_EnableScreenSaver();
@@ -98,6 +92,13 @@ void SdlBackend::toggleFullscreen() {
     const bool isFullscreen = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     if (SDL_SetWindowFullscreen(window_.get(), isFullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         spdlog::warn("The window couldn't switch to {}: {}", isFullscreen ? "windowed" : "fullscreen", SDL_GetError());
+}
+
+bool SdlBackend::openUrl(const std::string& url) {
+    if (options_.offscreen) return false;
+    if (SDL_OpenURL(url.c_str()) == 0) return true;
+    spdlog::warn("The browser couldn't be started: {}", SDL_GetError());
+    return false;
 }
 
 // The on-screen keyboard shows while the selected object takes text.

@@ -36,8 +36,9 @@ public:
     float screenDpi() const override;
     // Fullscreen at the desktop's resolution, so that nothing changes the display's mode.
     void toggleFullscreen() override;
-    double clockSeconds() override;
+    // The desktop's browser; offscreen nobody would see the page, so nothing is opened.
     bool openUrl(const std::string& url) override;
+    double clockSeconds() override;
     void allowScreenSleep(bool allowed) override;
 
     SdlRenderer& sdlRenderer() { return *renderer_; }

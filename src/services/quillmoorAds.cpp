@@ -1,0 +1,21 @@
+#include "services/quillmoorAds.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/prefs/PreferencesStore.h"
+
+namespace {
+engine::PreferencesStore& prefs() { return engine::Engine::current().prefs(); }
+}  // namespace
+
+bool quillmoorAds::consentRecorded() { return prefs().hasKey(kConsentKey); }
+
+int quillmoorAds::recordedConsent() { return prefs().getInt(kConsentKey, 0) == 1 ? 1 : 0; }
+
+void quillmoorAds::recordConsent(bool personalised) {
+    prefs().setInt(kConsentKey, personalised ? 1 : 0);
+    prefs().save();
+}
+
+void quillmoorAds::askConsentThen(const std::function<void()>& answered) {
+    if (answered) answered();
+}
