@@ -5,6 +5,7 @@
 #include "platform/engine/Engine.h"
 #include "records/PersistentManagerScript.h"
 #include "scenes/CartesScene.h"
+#include "scenes/DemoScene.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/ShowcaseScene.h"
 #include "scenes/SoloGameScene.h"
@@ -26,6 +27,7 @@ void registerGameScenes(engine::SceneManager& scenes, AppOptions options) {
     scenes.registerScene("Showcase", ShowcaseScene::build);
     scenes.registerScene("MainMenu", buildMainMenuScene);
     scenes.registerScene("Cartes", buildCartesScene);
+    scenes.registerScene("DemoScene", buildDemoScene);
     scenes.registerScene("SoloGame", [options](engine::Scene& scene) {
         recordCommandLineChoice(options);
         buildSoloGameScene(scene);
@@ -33,4 +35,4 @@ void registerGameScenes(engine::SceneManager& scenes, AppOptions options) {
     });
 }
 
-std::vector<std::string> gameSceneNames() { return {"MainMenu", "SoloGame", "Showcase"}; }
+std::vector<std::string> gameSceneNames() { return {"MainMenu", "SoloGame", "Showcase", "DemoScene"}; }

@@ -16,4 +16,8 @@ public:
     void Restart();
     // Deactivates the object (back to its pool) and tells its components.
     void Shutdown();
+
+private:
+    void gather();
+    bool gathered_ = false;
 };

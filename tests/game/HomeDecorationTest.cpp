@@ -159,6 +159,17 @@ TEST_F(HomePoolTest, APoolLeftByAnEarlierSceneIsRebuiltInTheNewOne) {
     EXPECT_EQ(&ObjectUtil::Instantiate(puff, {6, 0, 0}), &fresh) << "the new pool serves the next spawn";
 }
 
+TEST_F(HomePoolTest, ACopyTakenWhileItsSceneIsBuiltIsRestartedLikeAnyOther) {
+    GameObject* early = nullptr;
+    h.registerScene("Built", [&](engine::Scene& s) {
+        addCamera(s);
+        early = &ObjectUtil::Instantiate(pooled("early"), {0, 0, 0});
+    });
+    ASSERT_TRUE(h.loadScene("Built"));
+    ASSERT_NE(early, nullptr);
+    EXPECT_EQ(early->getComponent<RecycleCounter>()->restarts, 1);
+}
+
 // A cloud's fate by where it stands and where it goes, at 1920 x 1080 (limit 71.1 units).
 struct OffscreenCase {
     const char* name;
