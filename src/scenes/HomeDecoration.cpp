@@ -41,7 +41,7 @@ constexpr float kHillsBase = -45, kGroundTop = -42, kGroundLine = -52;
 // The battle's scale: full in a wide window, smaller as the window narrows to keep its guns apart.
 constexpr float kFullSizeHalfWidth = 42, kLargestBattle = 1.35f, kSmallestBattle = 0.7f;
 // How far each gun stands from the middle, at most and at least (battle units).
-constexpr float kWidestSpread = 34, kNarrowestSpread = 13;
+constexpr float kWidestSpread = 60, kNarrowestSpread = 13;
 constexpr float kSpreadShare = 0.62f;  // of the half-width
 constexpr float kSpawnMargin = 8;      // past the left edge, where clouds come from
 constexpr float kCloudGap = 22;        // between the clouds laid out at start

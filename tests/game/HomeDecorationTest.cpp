@@ -13,6 +13,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -224,6 +225,76 @@ TEST(HomeClouds, ThePoolsKeepServingTheSameFewCloudsOverManySpawns) {
     }
     EXPECT_GE(reuses, 10);
     EXPECT_LE(wasActive.size(), 24u) << "the clouds in the sky at once, not one per spawn";
+}
+
+TEST_F(HomePoolTest, TheSpawnerWaitsItsDelayFirstThenDrawsEachWaitFromItsRange) {
+    h.registerScene("Sky", [](engine::Scene& s) {
+        addCamera(s);
+        auto& spawner = s.createObject("CloudSpawner").addComponent<Spawner>();
+        spawner.cloudTemplates = {pooled("cloud")};
+        spawner.delayRange = {1, 1.5f};
+    });
+    ASSERT_TRUE(h.loadScene("Sky"));
+    auto spawned = [] {
+        ObjectPool* pool = poolOf("cloud");
+        return pool ? pool->poolInstances.size() : 0u;
+    };
+    h.seconds(1.9);
+    EXPECT_EQ(spawned(), 0u) << "the configured 2 s come first";
+    h.seconds(0.2);
+    EXPECT_EQ(spawned(), 1u);
+    h.seconds(10);
+    EXPECT_GE(spawned(), 7u);
+    EXPECT_LE(spawned(), 11u);
+    const Spawner* spawner = h.component<Spawner>("CloudSpawner");
+    EXPECT_GE(spawner->delay, 1.0f);
+    EXPECT_LE(spawner->delay, 1.5f);
+
+    h.get("CloudSpawner").getComponent<Spawner>()->active = false;
+    const std::size_t before = spawned();
+    h.seconds(5);
+    EXPECT_EQ(spawned(), before) << "an inactive spawner sends nothing";
+}
+
+// The backdrop and the small battle for windows of every shape.
+TEST(HomeBackdrop, CoversEveryWindowAndKeepsTheBattleLowAndInSight) {
+    test::Harness h;
+    ASSERT_TRUE(h.loadScene("MainMenu"));
+    const engine::Vec2 shapes[] = {{1920, 1080}, {480, 480}, {720, 1280}, {1080, 2400}, {3840, 1080}, {3840, 2160}};
+    for (const engine::Vec2 shape : shapes) {
+        SCOPED_TRACE(std::to_string(shape.x) + " x " + std::to_string(shape.y));
+        h.backend().setScreenSize(shape);
+        h.frames(2);
+        const engine::Camera* camera = h.component<engine::Camera>("Main Camera");
+        const Vec3 at = camera->transform().position();
+        const float halfH = camera->orthographicSize, halfW = halfH * shape.x / shape.y;
+        const engine::Rect view{at.x - halfW, at.y - halfH, 2 * halfW, 2 * halfH};
+        const engine::Rect sky = h.component<engine::SpriteRenderer>("Sky")->worldBounds();
+        EXPECT_TRUE(sky.x <= view.x && sky.y <= view.y && sky.x + sky.w >= view.x + view.w &&
+                    sky.y + sky.h >= view.y + view.h);
+        const engine::Rect ground = h.component<engine::SpriteRenderer>("Ground")->worldBounds();
+        EXPECT_TRUE(ground.x <= view.x && ground.x + ground.w >= view.x + view.w && ground.y <= view.y);
+        const engine::Rect cannon = h.component<engine::SpriteRenderer>("CannonBody")->worldBounds();
+        const engine::Rect tank = h.component<engine::SpriteRenderer>("TankBody")->worldBounds();
+        EXPECT_GE(cannon.x, view.x);
+        EXPECT_LE(tank.x + tank.w, view.x + view.w);
+        EXPECT_LT(cannon.x + cannon.w, tank.x) << "the guns stand apart";
+        const float lowerShare = shape.y > shape.x ? 1.0f / 3 : 0.4f;
+        EXPECT_LE(std::max(cannon.y + cannon.h, tank.y + tank.h), view.y + lowerShare * view.h);
+        EXPECT_LE(h.get("CloudSpawner").transform().position().x, view.x) << "clouds come from out of sight";
+        // Clouds live in the upper half, y -25 to 0.
+        EXPECT_GE(-25.0f, view.y + view.h / 2 - 4);
+        EXPECT_LE(0.0f, view.y + view.h);
+        for (const auto& [name, pool] : *ObjectUtil::pools) {
+            if (!pool) continue;
+            for (const auto& cloud : pool->poolInstances) {
+                if (!cloud->gameObject().activeSelf()) continue;  // a retired one measures again when taken
+                EXPECT_NEAR(cloud->getComponent<DestroyOffscreen>()->offscreenX,
+                            shape.x / (shape.y / 160.0f * 0.8f) * 0.25f, 1e-2)
+                    << "the limit follows the window's shape";
+            }
+        }
+    }
 }
 
 // The small battle's gun effects and ground explosions, on a stage of its own.
