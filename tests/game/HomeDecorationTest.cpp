@@ -209,6 +209,7 @@ TEST(HomeClouds, ThePoolsKeepServingTheSameFewCloudsOverManySpawns) {
     ASSERT_TRUE(h.loadScene("MainMenu"));
     const char* templates[] = {"deco_cloud_far", "deco_cloud", "deco_cloud_near"};
     std::map<const GameObject*, bool> wasActive;
+    std::set<std::string> looks;
     int reuses = 0;
     for (int step = 0; step < 480; ++step) {
         h.seconds(0.5);
@@ -219,11 +220,14 @@ TEST(HomeClouds, ThePoolsKeepServingTheSameFewCloudsOverManySpawns) {
                 const GameObject* o = &instance->gameObject();
                 const bool active = o->activeSelf();
                 if (active && wasActive.count(o) && !wasActive[o]) ++reuses;
+                if (active) looks.insert(o->getComponent<engine::SpriteRenderer>()->sprite.name);
                 wasActive[o] = active;
             }
         }
     }
     EXPECT_GE(reuses, 10);
+    EXPECT_EQ(looks, (std::set<std::string>{"deco_cloud_1", "deco_cloud_2", "deco_cloud_3"}))
+        << "each reuse draws a look";
     EXPECT_LE(wasActive.size(), 24u) << "the clouds in the sky at once, not one per spawn";
 }
 
