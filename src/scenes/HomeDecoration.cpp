@@ -47,6 +47,10 @@ constexpr float kSpawnMargin = 8;      // past the left edge, where clouds come 
 constexpr float kCloudGap = 22;        // between the clouds laid out at start
 constexpr float kCloudPixelsToUnits = 0.8f;
 
+// Where the barrels of deco_tank and deco_cannon end, from each gun's foot, and their angles.
+constexpr engine::Vec2 kTankMuzzle{-6.3f, 3.65f}, kCannonMuzzle{5.4f, 5.0f};
+constexpr float kTankBarrelAngle = -5.0f, kCannonBarrelAngle = 19.6f;
+
 constexpr int kSkyOrder = -3, kHillsOrder = -2, kGroundOrder = -1, kMarkOrder = 0;
 constexpr int kCloudOrder = 1, kGunOrder = 5, kBlastOrder = 6, kMuzzleOrder = 7;
 
@@ -118,8 +122,8 @@ void addBattle(Decoration& d) {
     play.c_Animator = addGun(cannon, "Cannon", "deco_cannon", engine::TweenKind::SlideInLeft);
     play.t_Animator = addGun(tank, "Tank", "deco_tank", engine::TweenKind::SlideInRight);
     // Index 1 is the cannon's, as the battle expects.
-    play.explosionFire = {addMuzzle(tank, "TankFire", {-6.3f, 3.65f}, -5.0f, true),
-                          addMuzzle(cannon, "CannonFire", {5.4f, 5.0f}, 19.6f, false)};
+    play.explosionFire = {addMuzzle(tank, "TankFire", kTankMuzzle, kTankBarrelAngle, true),
+                          addMuzzle(cannon, "CannonFire", kCannonMuzzle, kCannonBarrelAngle, false)};
     for (std::size_t i = 0; i < d.mines.size(); ++i) {
         auto& mark = childSprite(battle, "LandMine" + std::to_string(i + 1), "deco_mine", {}, kMarkOrder);
         d.mines[i] = mark.gameObject();
