@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "AllocationCount.h"
 #include "SoloGameSetup.h"
 #include "platform/core/Scene.h"
 
@@ -27,6 +28,8 @@ void* allocateAligned(std::size_t size, std::align_val_t align) {
 }
 
 }  // namespace
+
+long long bench::allocationsSoFar() { return gAllocations.load(std::memory_order_relaxed); }
 
 void* operator new(std::size_t size) { return allocate(size); }
 void* operator new[](std::size_t size) { return allocate(size); }

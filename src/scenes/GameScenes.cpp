@@ -5,6 +5,7 @@
 #include "platform/engine/Engine.h"
 #include "records/PersistentManagerScript.h"
 #include "scenes/CartesScene.h"
+#include "scenes/DemoScene.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/ShopScene.h"
 #include "scenes/ShowcaseScene.h"
@@ -28,6 +29,7 @@ void registerGameScenes(engine::SceneManager& scenes, AppOptions options) {
     scenes.registerScene("MainMenu", buildMainMenuScene);
     scenes.registerScene("Cartes", buildCartesScene);
     scenes.registerScene("Shop", buildShopScene);
+    scenes.registerScene("DemoScene", buildDemoScene);
     scenes.registerScene("SoloGame", [options](engine::Scene& scene) {
         recordCommandLineChoice(options);
         buildSoloGameScene(scene);
@@ -35,4 +37,4 @@ void registerGameScenes(engine::SceneManager& scenes, AppOptions options) {
     });
 }
 
-std::vector<std::string> gameSceneNames() { return {"MainMenu", "SoloGame", "Shop", "Cartes", "Showcase"}; }
+std::vector<std::string> gameSceneNames() { return {"MainMenu", "SoloGame", "Shop", "Cartes", "DemoScene", "Showcase"}; }

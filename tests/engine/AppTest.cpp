@@ -73,9 +73,9 @@ TEST_F(AppTest, WithoutADisplayExplainsHowToRenderOffscreen) {
 TEST_F(AppTest, FailuresExitNonZeroWithAReason) {
     const AppRun unknown = runApp("--offscreen --frames 1 --scene NoSuchScene" + dataDir());
     EXPECT_NE(unknown.exitCode, 0);
-    EXPECT_NE(
-        unknown.output.find("Unknown scene 'NoSuchScene' (the scenes are MainMenu, SoloGame, Shop, Cartes, Showcase)"),
-        std::string::npos)
+    std::string names;
+    for (const std::string& name : gameSceneNames()) names += (names.empty() ? "" : ", ") + name;
+    EXPECT_NE(unknown.output.find("Unknown scene 'NoSuchScene' (the scenes are " + names + ")"), std::string::npos)
         << unknown.output;
 
     const AppRun unwritable =

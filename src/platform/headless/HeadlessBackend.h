@@ -17,6 +17,8 @@ public:
     AudioDevice& audio() override { return audio_; }
     RecordingAudioDevice& silentAudio() { return audio_; }
     Vec2 screenSize() const override { return screen_; }
+    // A desktop monitor's density, so that layouts read a plain value.
+    float screenDpi() const override { return 96.0f; }
     void setScreenSize(Vec2 s) { screen_ = s; }
     double clockSeconds() override { return clock_; }
     void advanceClock(double seconds) { clock_ += seconds; }

@@ -9,6 +9,8 @@ class NotificationPresenter {
 public:
     virtual ~NotificationPresenter() = default;
     virtual void present(const LocalNotification& notification) = 0;
+    // Whether notifications reach the desktop's notification service rather than the log.
+    virtual bool reachesDesktop() { return false; }
 };
 
 }  // namespace engine

@@ -23,13 +23,17 @@ public:
     // Presents what is due by the wall clock.
     void poll();
     void setPresenter(std::unique_ptr<NotificationPresenter> presenter) { presenter_ = std::move(presenter); }
-    std::size_t pendingCount() const { return pending_.size(); }
+    NotificationPresenter& presenter() { return *presenter_; }
 
-private:
     struct Pending {
         DateTime dueUtc;
         LocalNotification notification;
     };
+    // Waiting to be shown, in the order they were sent.
+    const std::vector<Pending>& pending() const { return pending_; }
+    std::size_t pendingCount() const { return pending_.size(); }
+
+private:
     void load();
     void store();
 

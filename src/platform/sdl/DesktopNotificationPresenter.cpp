@@ -54,12 +54,20 @@ void DesktopNotificationPresenter::present(const LocalNotification& notification
     if (!showOnDesktop(notification)) fallback_.present(notification);
 }
 
+bool DesktopNotificationPresenter::reachesDesktop() {
+    loadOnce();
+    return library_ != nullptr;
+}
+
+void DesktopNotificationPresenter::loadOnce() {
+    if (triedLoading_) return;
+    triedLoading_ = true;
+    library_ = Library::load(appName_);
+    if (!library_) spdlog::info("No desktop notification service; notifications are logged");
+}
+
 bool DesktopNotificationPresenter::showOnDesktop(const LocalNotification& notification) {
-    if (!triedLoading_) {
-        triedLoading_ = true;
-        library_ = Library::load(appName_);
-        if (!library_) spdlog::info("No desktop notification service; notifications are logged");
-    }
+    loadOnce();
     if (!library_) return false;
     // The desktop shows an empty summary as a blank line: the game's name stands in for it.
     const char* summary = notification.title.empty() ? appName_ : notification.title.c_str();

@@ -17,10 +17,13 @@ public:
     DesktopNotificationPresenter& operator=(const DesktopNotificationPresenter&) = delete;
 
     void present(const LocalNotification& notification) override;
+    // Looks for the service the first time it is asked, as a first notification would.
+    bool reachesDesktop() override;
 
 private:
     struct Library;
     bool showOnDesktop(const LocalNotification& notification);
+    void loadOnce();
 
     const char* appName_;
     std::unique_ptr<Library> library_;  // null until first needed, or when it cannot be loaded
