@@ -13,7 +13,7 @@ namespace {
 constexpr Color kBright{255, 214, 40, 255};
 constexpr Color kDark{12, 14, 20, 235};
 // Reference pixels: the gap to the control, each dark edge, the bright band.
-constexpr float kGap = 3, kEdge = 2.5f, kBand = 5;
+constexpr float kGap = 3, kEdge = 3, kBand = 7;
 
 Rect inflate(const Rect& r, float by) { return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by}; }
 
