@@ -85,10 +85,17 @@ bool BoardCursor::canTakeFocus() const {
 }
 
 engine::Rect BoardCursor::focusRect() const {
+    // The board in view: the enemy's in player one's turn, one's own otherwise.
+    const GamePlateauManager* gm = sharedData::manager();
+    if (!gm) return {};
+    const bool enemyInView = !sharedData::placing() && gm->playerTurn == playerTurnEnum::playerOne;
+    const auto& cells = enemyInView ? gm->cellsListJ2 : gm->cellsListJ1;
+    const int shown = enemyInView ? 1 : 0;
     engine::Rect r{};
     bool first = true;
     for (auto [row, col] : {std::pair{1, 1}, {1, 9}, {9, 1}, {9, 9}}) {
-        const kwCase* c = cellAt(row, col);
+        const auto* found = cells.find(cellName(shown, row, col));
+        const kwCase* c = found ? found->get() : nullptr;
         if (!c) continue;
         const engine::Vec2 p = screenOf(c->transform().position());
         if (first) r = {p.x, p.y, 0, 0};

@@ -115,6 +115,23 @@ TEST(KeyboardPlay, AWholePlacementAndAShotInSoloGame) {
     EXPECT_EQ(target->name(), "K3Q5");
     keys.press(Key::Return);
     EXPECT_TRUE(target->Attacked);
+
+    // Fire along the row until a miss hands the turn over: through the computer's turn the
+    // focus stays on the board, and the cursor is back when the turn is.
+    const plateau& m = *plateau::Instance;
+    for (int i = 0; i < 9 && m.playerTurn == playerTurnEnum::playerOne; ++i) {
+        ASSERT_TRUE(h.runUntil([&m] { return readyForPlayerOne() || m.playerTurn != playerTurnEnum::playerOne; }, 30));
+        if (m.playerTurn != playerTurnEnum::playerOne) break;
+        keys.press(keys.cursor().cell()->COL < 9 ? Key::Right : Key::Down);
+        keys.press(Key::Return);
+    }
+    ASSERT_TRUE(h.runUntil([&m] { return m.playerTurn == playerTurnEnum::playerTwo; }, 30));
+    h.seconds(3);
+    EXPECT_EQ(keys.focused(), "boardCursor");
+    EXPECT_FALSE(keys.cursor().cursorShown()) << "no cursor while the computer fires";
+    ASSERT_TRUE(h.runUntil(readyForPlayerOne, 60));
+    EXPECT_EQ(keys.focused(), "boardCursor");
+    EXPECT_TRUE(keys.cursor().cursorShown());
 }
 
 class KeyboardPlacement : public battle_fixture::BattleTest {

@@ -141,9 +141,11 @@ std::vector<FocusNavigator::Stop> FocusNavigator::stops() const {
 
 bool FocusNavigator::reachable(GameObject& object) const {
     if (!object.activeInHierarchy() || !interactableNow(object)) return false;
-    if (targetOf(object)) {
-        // A target is a world object: reachable unless the UI covers its middle.
-        const GameObject* hit = events_.raycast(clampToScreen(centre(object.getComponent<FocusTarget>()->focusRect())));
+    if (const FocusTarget* target = targetOf(object)) {
+        // A world object: reachable unless the UI covers its middle (off screen, nothing can).
+        const Vec2 middle = centre(target->focusRect());
+        if (clampToScreen(middle) != middle) return true;
+        const GameObject* hit = events_.raycast(middle);
         return !hit || !hit->getComponent<RectTransform>();
     }
     return uiReachable(object);
