@@ -163,6 +163,7 @@ void BoardCursor::moveFromWaiting(Step s) {
     const GamePlateauManager* gm = sharedData::manager();
     const engine::Vec2 dir = normalised(worldStep(s));
     const kwCase* here = cell();
+    if (!waiting_ && !here) return;
     const engine::Vec2 from = waiting_ ? waiting_->transform().position().xy() : here->transform().position().xy();
     float bestScore = 0;
     kwUnits* bestUnit = nullptr;

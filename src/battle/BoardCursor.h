@@ -17,7 +17,6 @@
 
 class kwCase;
 class kwUnits;
-class GamePlateauManager;
 
 class BoardCursor : public engine::FocusTarget {
 public:

@@ -26,7 +26,6 @@ namespace engine {
 
 class EventSystem;
 class GameObject;
-class FocusTarget;
 
 class FocusNavigator {
 public:
