@@ -3,13 +3,16 @@
 // and a game part that takes the focus as one stop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/UiTestObjects.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/FocusNavigator.h"
+#include "platform/ui/FocusRing.h"
 #include "platform/ui/FocusTarget.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Slider.h"
@@ -281,6 +284,52 @@ TEST_F(FocusNavigatorTest, AGamePartTakesItsKeysAsOneStopAndLetsTabLeaveIt) {
     h.frame();
     EXPECT_EQ(press(Key::Tab, 2), (Names{"back", "start"}));
     strip.available = false;
+}
+
+// Keeps the rectangles and colours the ring is drawn with.
+class RingRecorder : public engine::Renderer {
+public:
+    std::vector<engine::SpriteDraw> sprites;
+    void beginFrame(engine::Color) override {}
+    void drawSprite(const engine::SpriteDraw& d) override { sprites.push_back(d); }
+    void drawText(const engine::TextDraw&) override {}
+    void endFrame() override {}
+    bool saveScreenshot(const std::string&) override { return false; }
+    engine::Color readPixel(int, int) override { return {}; }
+    Vec2 outputSize() const override { return {1920, 1080}; }
+};
+
+TEST_F(FocusNavigatorTest, TheRingFramesTheButtonInBrightBetweenDarkAndScalesWithTheCanvas) {
+    engine::Button& ok = button(canvas, "ok", {960, 540});
+    h.frame();
+    h.pressKey(Key::Tab);
+    float margins[2] = {};
+    const Vec2 screens[2] = {{1920, 1080}, {960, 540}};
+    for (int i = 0; i < 2; ++i) {
+        h.backend().setScreenSize(screens[i]);
+        h.frame();
+        const engine::Rect b = ok.getComponent<engine::RectTransform>()->screenRect();
+        RingRecorder r;
+        h.engine().render().findPass<engine::FocusRing>()->draw(h.engine().scenes(), r);
+        ASSERT_FALSE(r.sprites.empty());
+        float left = b.x;
+        bool bright = false, dark = false;
+        for (const engine::SpriteDraw& d : r.sprites) {
+            // Around the button, never over its face.
+            const bool apart =
+                d.dst.x + d.dst.w <= b.x || d.dst.x >= b.x + b.w || d.dst.y + d.dst.h <= b.y || d.dst.y >= b.y + b.h;
+            EXPECT_TRUE(apart);
+            left = std::min(left, d.dst.x);
+            const int light = d.tint.r + d.tint.g + d.tint.b;
+            bright = bright || light > 450;
+            dark = dark || (light < 120 && d.tint.a > 200);
+        }
+        EXPECT_TRUE(bright && dark) << "visible on light and dark backgrounds";
+        margins[i] = b.x - left;
+    }
+    // Half the canvas scale, about half as thick (each band keeps whole pixels).
+    EXPECT_LT(margins[1], margins[0] * 0.7f);
+    EXPECT_GT(margins[1], margins[0] * 0.4f);
 }
 
 }  // namespace
