@@ -158,7 +158,12 @@ engine::Task GamePlateauManager::showDestroyedUnit(engine::Ref<engine::GameObjec
     co_await engine::wait(1.0);
     if (!Unit) co_return;
     sceneRefs::setRenderersEnabled(*Unit, true);
-    sceneRefs::tint(statusIcon(Unit->name()), kwUnits::kInvalid);
+    const engine::Ref<engine::GameObject> icon = statusIcon(Unit->name());
+    sceneRefs::tint(icon, kwUnits::kInvalid);
+    // The cross over the icon says it without the colour.
+    if (icon)
+        for (engine::GameObject* child : icon->children())
+            if (child->name() == icon->name() + kDestroyedMarkSuffix) child->setActive(true);
 }
 
 engine::Ref<engine::GameObject> GamePlateauManager::statusIcon(const std::string& unitName) const {

@@ -143,6 +143,8 @@ public:
     // Units.
     void enableColliders();
     void deactivateAIUnits();
+    // The name of the cross under a status icon, after the icon's own name, shown with its red.
+    static constexpr const char* kDestroyedMarkSuffix = "Destroyed";
     engine::Task showDestroyedUnit(engine::Ref<engine::GameObject> Unit);
 
     // Placement and saved layouts.

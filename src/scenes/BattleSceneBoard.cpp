@@ -1,6 +1,7 @@
 // The manager, the camera, both boards and both sides' units of a battle scene.
 #include <string>
 
+#include "battle/BoardCursor.h"
 #include "battle/CameraShake.h"
 #include "battle/CellHover.h"
 #include "battle/UnitPicture.h"
@@ -28,6 +29,7 @@ constexpr int kHoverOrder = 1;
 constexpr int kHighlightOrder = 5;
 constexpr int kShadowOrder = 6;
 constexpr int kUnitOrder = 10;
+constexpr int kCursorOrder = 20;  // over the units: it outlines the cell a unit stands on
 
 engine::Template cellTemplate(const std::string& sprite) {
     return engine::Template(sprite, [sprite](engine::GameObject* parent) -> engine::GameObject& {
@@ -86,6 +88,11 @@ void addBoards(Context& ctx, const SoloGameDefinition::LaunchPoints& launchPoint
     m.limitBoundaries_j1.reset(&borderZone("limitBoundaries_j1", {0, 0}));
     m.limitBoundaries_j2.reset(&borderZone("limitBoundaries_j2", {21, 12}));
     kit::sprite("cellHover", "cell_hover", {0, 0, 0}, kHoverOrder).gameObject().addComponent<CellHover>();
+    auto& cursor = kit::sprite("boardCursor", "focus_cell", {0, 0, 0}, kCursorOrder);
+    auto& keys = cursor.gameObject().addComponent<BoardCursor>();
+    keys.cellArt = cursor.sprite;
+    keys.unitArt = engine::SpriteLibrary::get("focus_unit");
+    cursor.setEnabled(false);
     m.depart_j1.reset(&engine::createGameObject("depart_j1"));
     m.depart_j1->transform().setPosition(launchPoints.depart_j1);
     m.depart_j2.reset(&engine::createGameObject("depart_j2"));

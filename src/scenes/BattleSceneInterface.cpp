@@ -76,6 +76,15 @@ void addColumnHeading(engine::GameObject& canvas, const SoloGameDefinition::Stat
         true;
 }
 
+// Over a unit's icon, shown when the unit is destroyed: the icon's red is not the only sign.
+void addDestroyedCross(engine::Image& icon) {
+    const float side = icon.rectTransform()->sizeDelta.y;
+    auto& cross = kit::image(icon.gameObject(), icon.name() + GamePlateauManager::kDestroyedMarkSuffix,
+                             {{0.5f, 0.5f}, {0, 0}, {side, side}}, "icon_destroyed_cross");
+    cross.raycastTarget = false;
+    cross.gameObject().setActive(false);
+}
+
 // One column per side: the turn indicator, then an icon per unit kind (red once destroyed).
 void addStatusStrip(engine::GameObject& canvas, const SoloGameDefinition::StatusStrip& strip, const std::string& suffix,
                     std::array<engine::Ref<engine::GameObject>*, 7> fields) {
@@ -88,6 +97,7 @@ void addStatusStrip(engine::GameObject& canvas, const SoloGameDefinition::Status
         const engine::Vec2 size = i == 0 ? engine::Vec2{iconSize.y, iconSize.y} : iconSize;
         auto& img = kit::image(canvas, std::string(names[i]) + suffix, {strip.anchor, at, size}, icons[i]);
         *fields[i] = ref(img);
+        if (i > 0) addDestroyedCross(img);
         at.y += strip.step;
     }
 }

@@ -143,4 +143,29 @@ TEST_F(SdlInputTest, KeysTextAndQuit) {
     EXPECT_TRUE(out.quit);
 }
 
+TEST_F(SdlInputTest, TabShiftTabArrowsAndRKeepTheirRepeatsExceptR) {
+    SDL_Event shiftTab{};
+    shiftTab.type = SDL_KEYDOWN;
+    shiftTab.key.keysym.sym = SDLK_TAB;
+    shiftTab.key.keysym.mod = KMOD_RSHIFT;
+    send(shiftTab);
+    key(SDL_KEYDOWN, SDLK_TAB, true);  // held: the focus keeps moving
+    key(SDL_KEYDOWN, SDLK_LEFT, true);
+    key(SDL_KEYUP, SDLK_RIGHT);
+    key(SDL_KEYDOWN, SDLK_UP);
+    key(SDL_KEYDOWN, SDLK_DOWN);
+    key(SDL_KEYDOWN, SDLK_r);
+    key(SDL_KEYDOWN, SDLK_r, true);  // a turn per press, not per repeat
+
+    using engine::Key;
+    const std::vector<std::pair<Key, bool>> expected{{Key::ShiftTab, true}, {Key::Tab, true}, {Key::Left, true},
+                                                     {Key::Right, false},   {Key::Up, true},  {Key::Down, true},
+                                                     {Key::R, true}};
+    ASSERT_EQ(out.keys.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(out.keys[i].key, expected[i].first) << i;
+        EXPECT_EQ(out.keys[i].down, expected[i].second) << i;
+    }
+}
+
 }  // namespace

@@ -153,6 +153,9 @@ TEST_F(Match, HitsFireAgainAndTheThirdDestroysATank) {
     EXPECT_TRUE(tank.renderer()->enabled());
     EXPECT_EQ(m.troisCases1->getComponent<engine::Image>()->color, kRed);
     EXPECT_EQ(m.troisCases1J1->getComponent<engine::Image>()->color, engine::Color::white());
+    // A cross over the icon tells it apart without its colour.
+    EXPECT_TRUE(h.get("troisCases1Destroyed").activeInHierarchy());
+    EXPECT_FALSE(h.get("troisCases1J1Destroyed").activeInHierarchy());
     h.seconds(1);
     EXPECT_EQ(tank.renderer()->sprite.name, "unit_tank_destroyed");
 }

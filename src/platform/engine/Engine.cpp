@@ -17,6 +17,8 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/ui/FocusNavigator.h"
+#include "platform/ui/FocusRing.h"
 #include "platform/ui/UiRaycaster.h"
 #include "platform/ui/UiRenderer.h"
 
@@ -45,6 +47,9 @@ Engine::Engine(std::unique_ptr<Backend> backend, EngineOptions options)
     events_->addRaycaster(std::make_unique<UiRaycaster>(*ui));
     events_->addRaycaster(std::make_unique<WorldRaycaster>());
     render_->addPass(std::move(ui));
+    focus_ = std::make_unique<FocusNavigator>(*events_);
+    runtime_.provide<FocusNavigator>(focus_.get());
+    render_->addPass(std::make_unique<FocusRing>(*focus_));
     prefs_ = options.prefsPath.empty() ? PreferencesStore::inMemory() : PreferencesStore::open(options.prefsPath);
     locale_ = std::make_unique<Localization>();
     locale_->load(assetDir_ + "/locale");
@@ -121,8 +126,12 @@ void Engine::frame(double dt) {
     for (const auto& k : keys) {
         if (k.key == Key::Fullscreen && k.down) backend_->toggleFullscreen();
         events_->processKey(k);
+        if (k.down) focus_->keyDown(k.key);
     }
-    for (const auto& p : pointers) events_->processPointer(p);
+    for (const auto& p : pointers) {
+        focus_->pointer(p);
+        events_->processPointer(p);
+    }
     for (const auto& edit : edits) events_->processText(edit);
 
     runtime_.runStarts();
@@ -132,6 +141,7 @@ void Engine::frame(double dt) {
     runtime_.scheduler().run(t.time, t.frame);
     forEachLiveComponent(Component::kLateUpdate, [](Component& c) { c.lateUpdate(); });
     scenes.forEachScene([](Scene& scene) { scene.sweep(); });
+    focus_->refresh();
 
     if (Renderer* r = backend_->renderer()) render_->render(scenes, *r);
 }

@@ -6,13 +6,18 @@
 //
 // One frame, in order:
 //   1. a scene load requested during the last frame happens; notifications due are shown
-//   2. input events are routed (UI first, then colliders)
+//   2. input events are routed (UI first, then colliders); the keyboard focus takes its keys
 //   3. fixed steps of 0.02 s, as many as the elapsed time holds: fixedUpdate, physics step,
 //      trigger callbacks
 //   4. start() of components that have not started, then update()
 //   5. delayed calls and timed sequences that are due
-//   6. lateUpdate(), then objects destroyed during the frame are freed
+//   6. lateUpdate(), then objects destroyed during the frame are freed; a keyboard focus that
+//      was covered or went away moves on
 //   7. render
+//
+// The keyboard focus (FocusNavigator) is the engine's, not a scene's: every scene's buttons,
+// sliders and fields take Tab, the arrows and Return without any wiring, and a game part that
+// is not a control joins the Tab order as a FocusTarget component.
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +32,7 @@ namespace engine {
 
 class Backend;
 class EventSystem;
+class FocusNavigator;
 class RenderSystem;
 class PreferencesStore;
 class Localization;
@@ -57,6 +63,7 @@ public:
     SceneManager& scenes() { return runtime_.scenes(); }
     Scheduler& scheduler() { return runtime_.scheduler(); }
     EventSystem& events() { return *events_; }
+    FocusNavigator& focus() { return *focus_; }
     RenderSystem& render() { return *render_; }
     Backend& backend() { return *backend_; }
     PreferencesStore& prefs() { return *prefs_; }
@@ -90,6 +97,7 @@ private:
     std::unique_ptr<Backend> backend_;
     Runtime runtime_;
     std::unique_ptr<EventSystem> events_;
+    std::unique_ptr<FocusNavigator> focus_;
     std::unique_ptr<RenderSystem> render_;
     std::unique_ptr<PreferencesStore> prefs_;
     std::unique_ptr<Localization> locale_;

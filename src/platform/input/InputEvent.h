@@ -13,7 +13,8 @@ struct PointerInput {
 };
 
 // Fullscreen is the window's own toggle (F11, Alt+Enter), which the engine hands to the backend.
-enum class Key { Back, Space, Return, Fullscreen };
+// ShiftTab is Tab with Shift held (focus backwards); R is the letter key.
+enum class Key { Back, Space, Return, Fullscreen, Tab, ShiftTab, Left, Right, Up, Down, R };
 
 struct KeyInput {
     Key key = Key::Back;

@@ -32,7 +32,7 @@ private:
         bool down = false;
         bool up = false;
     };
-    static constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::Fullscreen) + 1;
+    static constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::R) + 1;
 
     const KeyFlags& key(Key k) const { return keys_[static_cast<std::size_t>(k)]; }
     void recordTouch(const PointerInput& p);

@@ -79,15 +79,32 @@ void SdlEventTranslator::key(const SDL_Event& event, std::vector<KeyInput>& keys
         if (down) edits.push_back({"", true});
         return;
     }
+    if (const std::optional<Key> nav = navigationKey(k.keysym.sym, k.keysym.mod)) {
+        // Held down, these repeat as a desktop does: the focus or the cursor keeps moving.
+        keys.push_back({*nav, down});
+        return;
+    }
     if (k.repeat) return;
     switch (k.keysym.sym) {
     case SDLK_ESCAPE:
     case SDLK_AC_BACK: keys.push_back({Key::Back, down}); break;
     case SDLK_SPACE: keys.push_back({Key::Space, down}); break;
     case SDLK_F11: keys.push_back({Key::Fullscreen, down}); break;
+    case SDLK_r: keys.push_back({Key::R, down}); break;
     case SDLK_RETURN:
     case SDLK_KP_ENTER: keys.push_back({(k.keysym.mod & KMOD_ALT) != 0 ? Key::Fullscreen : Key::Return, down}); break;
     default: break;
+    }
+}
+
+std::optional<Key> SdlEventTranslator::navigationKey(int sym, unsigned modifiers) {
+    switch (sym) {
+    case SDLK_TAB: return (modifiers & KMOD_SHIFT) != 0 ? Key::ShiftTab : Key::Tab;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    default: return std::nullopt;
     }
 }
 

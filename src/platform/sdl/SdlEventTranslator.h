@@ -32,6 +32,8 @@ private:
     void mouseMotion(const SDL_Event& event, std::vector<PointerInput>& pointers) const;
     void finger(const SDL_Event& event, std::vector<PointerInput>& pointers);
     static void key(const SDL_Event& event, std::vector<KeyInput>& keys, std::vector<TextEdit>& edits);
+    // Tab (Shift+Tab) and the arrows; none for other keys.
+    static std::optional<Key> navigationKey(int sym, unsigned modifiers);
     int fingerSlot(std::int64_t sdlFinger, bool claim);
 
     Vec2 pixelsPerPoint_{1, 1};

@@ -1,6 +1,7 @@
 #include "platform/ui/InputField.h"
 
 #include "platform/core/Runtime.h"
+#include "platform/core/Time.h"
 #include "platform/input/EventSystem.h"
 #include "platform/input/Input.h"
 #include "platform/ui/CanvasGroup.h"
@@ -76,7 +77,10 @@ void InputField::onTextInput(const TextEdit& edit) {
     setText(std::move(shorter));
 }
 
-void InputField::onSelect() { focused_ = interactable && CanvasGroup::allowsInteraction(gameObject()); }
+void InputField::onSelect() {
+    focused_ = interactable && CanvasGroup::allowsInteraction(gameObject());
+    selectedFrame_ = Time::frameCount();
+}
 
 void InputField::onDeselect() { endEdit(); }
 
@@ -89,7 +93,8 @@ void InputField::endEdit() {
 void InputField::start() { refreshLabels(); }
 
 void InputField::update() {
-    if (focused_ && Input::getKeyDown(Key::Return)) deactivate();
+    // The Return that started the edit (from the keyboard focus) does not end it at once.
+    if (focused_ && Input::getKeyDown(Key::Return) && Time::frameCount() != selectedFrame_) deactivate();
 }
 
 void InputField::onDisable() {

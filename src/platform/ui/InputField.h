@@ -44,6 +44,7 @@ private:
     void refreshLabels();
     std::string text_;
     bool focused_ = false;
+    long long selectedFrame_ = -1;
 };
 
 }  // namespace engine
