@@ -1,7 +1,7 @@
 #pragma once
-// UI objects laid out as one block around the canvas's centre: each keeps its place and size
-// in reference pixels while the window has room, and the whole block shrinks, texts with it,
-// where the window is smaller than the block.
+// UI objects laid out as one block centred in the window: each keeps its place (from the centre
+// of its parent, itself a centred piece or the whole window) and its size in reference pixels
+// while the window has room, and the whole block shrinks, texts with it, where it has not.
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -13,7 +13,7 @@ class ScaledBlock {
 public:
     explicit ScaledBlock(engine::Vec2 extent) : extent_(extent) {}
 
-    // Places `object` (it needs a rectangle) with its centre at `centre` from the block's centre.
+    // Places `object` (it needs a rectangle) with its centre at `centre` from its parent's.
     void add(engine::GameObject& object, engine::Vec2 centre, engine::Vec2 size);
     // A text whose font follows the block's scale.
     void font(engine::Text& text, float size);
