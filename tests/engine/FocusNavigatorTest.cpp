@@ -146,6 +146,28 @@ TEST_F(FocusNavigatorTest, ADialogTakesTheFocusAndGivesItBackWhenItCloses) {
     EXPECT_EQ(clicks["open"], 1);
 }
 
+TEST_F(FocusNavigatorTest, APanelOverPartOfTheScreenTakesTheFocusWhetherKeyOrPointerOpenedIt) {
+    button(canvas, "left", {300, 540});
+    engine::Button& open = button(canvas, "open", {1500, 540});
+    // A side panel over the right half only: "left" stays reachable beside it.
+    engine::Image& panel = test::makeImage(canvas, "panel", {1440, 540}, {960, 1080});
+    button(panel.gameObject(), "panelButton", {480, 300});
+    panel.gameObject().setActive(false);
+    open.onClick.addListener([&panel] { panel.gameObject().setActive(!panel.gameObject().activeSelf()); });
+    h.frame();
+
+    EXPECT_EQ(press(Key::Tab, 2), (Names{"left", "open"}));
+    h.pressKey(Key::Return);
+    EXPECT_EQ(focused(), "panelButton") << "into what covers the focus, not back to an earlier stop";
+
+    panel.gameObject().setActive(false);
+    h.frame();
+    EXPECT_EQ(focused(), "open");
+    h.tap("open");  // the pointer opens it: the next key goes into it too
+    h.pressKey(Key::Tab);
+    EXPECT_EQ(focused(), "panelButton");
+}
+
 TEST_F(FocusNavigatorTest, ControlsThePointerCannotReachAreSkipped) {
     button(canvas, "free", {300, 900});
     // A group that lets hits through to what lies below: its button is not reachable.

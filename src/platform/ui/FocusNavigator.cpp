@@ -194,7 +194,7 @@ void FocusNavigator::keyDown(Key key) {
 
 void FocusNavigator::recover(Key key) {
     const std::vector<Stop> all = stops();
-    GameObject* pick = fromHistory(all);
+    GameObject* pick = replacement(all, focus_.get());
     if (!pick && !all.empty()) {
         pick = key == Key::ShiftTab ? all.back().object : all.front().object;
         // An arrow goes first to a target, which is what arrows move on.
@@ -211,11 +211,17 @@ void FocusNavigator::refresh() {
     GameObject* current = focus_.get();
     if (current && reachable(*current)) return;
     const std::vector<Stop> all = stops();
-    GameObject* pick = nullptr;
-    if (current && current->activeInHierarchy() && interactableNow(*current)) pick = firstOfCover(all, *current);
-    if (!pick) pick = fromHistory(all);
+    GameObject* pick = replacement(all, current);
     if (!pick && !all.empty()) pick = all.front().object;
     setFocus(pick);
+}
+
+// Where a focus that can no longer be reached goes: into what covers it, else back to the most
+// recent earlier stop still there; null when neither is.
+GameObject* FocusNavigator::replacement(const std::vector<Stop>& all, GameObject* lost) const {
+    const bool covered = lost && lost->activeInHierarchy() && interactableNow(*lost);
+    GameObject* pick = covered ? firstOfCover(all, *lost) : nullptr;
+    return pick ? pick : fromHistory(all);
 }
 
 // The first stop inside what now lies over `covered`: the highest object above the hit that

@@ -64,6 +64,7 @@ private:
     bool uiReachable(GameObject& object) const;
     GameObject* controlAt(Vec2 screen) const;
     void recover(Key key);
+    GameObject* replacement(const std::vector<Stop>& all, GameObject* lost) const;
     GameObject* firstOfCover(const std::vector<Stop>& all, GameObject& covered) const;
     GameObject* fromHistory(const std::vector<Stop>& all) const;
     void step(int direction);
