@@ -23,6 +23,7 @@
 #include "ui/HomeManager.h"
 #include "ui/dialogs/DialogHebdo.h"
 #include "ui/sound/soundManager.h"
+#include "ui/textblink.h"
 
 namespace {
 
@@ -99,6 +100,17 @@ void addPulse(engine::GameObject& object, const char* state) {
     object.addComponent<engine::Animator>().addState(state, {engine::TweenKind::Pulse, 1.2f});
 }
 
+// A ready reward's caption blinks, so that it catches the eye from across the home screen.
+engine::Text& blinking(engine::Text& label) {
+    auto& blink = label.gameObject().addComponent<textblink>();
+    blink.thetext = &label;
+    blink.colorOne = kReady;
+    blink.colorTwo = engine::Color::white();
+    blink.lerpedColor = kReady;
+    blink.duration = 0.8f;
+    return label;
+}
+
 engine::GameObject& addCoinChest(Column& column, engine::GameObject& canvas, dailyReward& daily) {
     auto& plate = kit::image(canvas, "coinChestSlot", {{0, 1}, {}, {kSlot, kSlot}}, "reward_slot");
     plate.raycastTarget = false;
@@ -114,7 +126,8 @@ engine::GameObject& addCoinChest(Column& column, engine::GameObject& canvas, dai
     daily.HiddenBtn.reset(&picture(plate.gameObject(), "HiddenBtn", "reward_cover", kPicture));
     daily.rewardText.reset(&caption(column, plate.gameObject(), "rewardText", "", kCaption));
     daily.openTxt1.reset(
-        &caption(column, plate.gameObject(), "openTxt1", phrase("rewardOpen"), kCaption, kReady).gameObject());
+        &blinking(caption(column, plate.gameObject(), "openTxt1", phrase("rewardOpen"), kCaption, kReady))
+             .gameObject());
     return plate.gameObject();
 }
 
@@ -124,7 +137,8 @@ engine::GameObject& addMpGift(Column& column, engine::GameObject& canvas, dailyR
     });
     picture(gift.gameObject(), "mpGiftPicture", "reward_gift", kPicture);
     daily.openTxt2.reset(
-        &caption(column, gift.gameObject(), "openTxt2", phrase("rewardFreeMp"), kCaption, kReady).gameObject());
+        &blinking(caption(column, gift.gameObject(), "openTxt2", phrase("rewardFreeMp"), kCaption, kReady))
+             .gameObject());
     daily.dailyMpRewardUI.reset(&gift.gameObject());
     gift.gameObject().setActive(false);
     return gift.gameObject();

@@ -1,6 +1,6 @@
 #pragma once
-// Opens the nickname dialog for a new player once the home screen has started. It stands in for
-// the advertising consent's answer, which opens the dialog through the same call once it exists.
+// Opens the nickname dialog for a new player once the home screen has started and the advertising
+// consent has been answered.
 #include "platform/core/Component.h"
 
 class FirstRunNickname : public engine::Component {

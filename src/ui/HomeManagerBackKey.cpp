@@ -1,6 +1,8 @@
 // The back key of the menu screens and the information panels. Every dialog may be missing from
 // the scene (the shop and card screens carry only some), so each is tested for absence first.
 #include "platform/engine/Engine.h"
+#include "ui/CloseOnBackKey.h"
+#include "ui/Config.h"
 #include "ui/HomeManager.h"
 #include "ui/dialogs/DialogCartesDetails.h"
 #include "ui/dialogs/DialogHebdo.h"
@@ -42,6 +44,12 @@ void show() {
 }  // namespace
 
 void HomeManager::escape() {
+    // The panels over the home (settings, rewards) take the back key first: it closes them alone.
+    if (Config::Instance && Config::Instance->isOpen()) {
+        Config::Instance->close();
+        return;
+    }
+    if (CloseOnBackKey::tookBackKey()) return;
     if (shown<DialogQuit>()) {
         engine::Engine::current().requestQuit();
         return;

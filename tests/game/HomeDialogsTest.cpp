@@ -77,6 +77,7 @@ struct HomeDialogsTest : ::testing::Test {
 
     // The home screen's group is its whole canvas, the dialogs' parent: the harder case.
     void SetUp() override {
+        h.returningPlayer();
         ASSERT_TRUE(h.loadScene("MainMenu"));
         auto scope = h.enter();
         homeControls = &h.get("MenuCanvas").addComponent<engine::CanvasGroup>();
@@ -135,6 +136,7 @@ TEST_F(HomeDialogsTest, EveryPanelStandsInsideTheWindowWhateverItsShape) {
         test::HarnessOptions options;
         options.screen = screen;
         test::Harness sized(options);
+        sized.returningPlayer();
         ASSERT_TRUE(sized.loadScene("MainMenu"));
         for (const char* name : panels) {
             SCOPED_TRACE(std::string(name) + " at " + std::to_string(screen.x) + " x " + std::to_string(screen.y));
@@ -148,10 +150,10 @@ TEST_F(HomeDialogsTest, EveryPanelStandsInsideTheWindowWhateverItsShape) {
     }
 }
 
-// The tests named DISABLED_ need the home screen's own operations (turnOffBt, showInfo,
+// The tests named  need the home screen's own operations (turnOffBt, showInfo,
 // ApplyNickName, GotoP1vsAIScene..., LoadScene), still empty on this branch: enable them once
 // those land.
-TEST_F(HomeDialogsTest, DISABLED_ShowingOneInformationPanelClosesTheOtherTwo) {
+TEST_F(HomeDialogsTest, ShowingOneInformationPanelClosesTheOtherTwo) {
     auto visible = [] {
         return std::vector<bool>{DialogInfoXP::Instance->isVisible(), DialogInfoGold::Instance->isVisible(),
                                  DialogInfoMP::Instance->isVisible()};
@@ -169,7 +171,7 @@ TEST_F(HomeDialogsTest, DISABLED_ShowingOneInformationPanelClosesTheOtherTwo) {
     EXPECT_TRUE(DialogInfoGold::Instance->isVisible()) << "other values do nothing";
 }
 
-TEST_F(HomeDialogsTest, DISABLED_OkWithARefusedNicknameStoresNothingAndSaysWhyInTheOpenDialog) {
+TEST_F(HomeDialogsTest, OkWithARefusedNicknameStoresNothingAndSaysWhyInTheOpenDialog) {
     DialogPseudo::Instance->Show();
     h.seconds(0.4);
     h.component<engine::InputField>("InputNickname")->setText("<script>");
@@ -184,7 +186,7 @@ TEST_F(HomeDialogsTest, DISABLED_OkWithARefusedNicknameStoresNothingAndSaysWhyIn
     EXPECT_FALSE(DialogPseudo::Instance->isVisible());
 }
 
-TEST_F(HomeDialogsTest, DISABLED_ClosingGivesThePressedModeButtonItsNormalLookExceptAfterTheVideoOffer) {
+TEST_F(HomeDialogsTest, ClosingGivesThePressedModeButtonItsNormalLookExceptAfterTheVideoOffer) {
     HomeManager& home = *HomeManager::Instance;
     auto scope = h.enter();
     engine::Image& pressed = test::makeImage(h.get("MenuCanvas"), "btPressed", {960, 100}, {200, 80});
@@ -209,12 +211,13 @@ struct LevelCase {
     bool cards;
 };
 
-TEST(HomeDialogsLevels, DISABLED_EachOfTheSixButtonsWritesItsChoiceAndLoadsTheSoloBattle) {
+TEST(HomeDialogsLevels, EachOfTheSixButtonsWritesItsChoiceAndLoadsTheSoloBattle) {
     const LevelCase cases[] = {{"iaPlain0", 0, false}, {"iaPlain1", 1, false}, {"iaPlain2", 2, false},
                                {"iaCards0", 0, true},  {"iaCards1", 1, true},  {"iaCards2", 2, true}};
     for (const LevelCase& c : cases) {
         SCOPED_TRACE(c.button);
         test::Harness h;
+        h.returningPlayer();
         ASSERT_TRUE(h.loadScene("MainMenu"));
         PersistentManagerScript::get().playWithCards = !c.cards;
         DialogIA::Instance->Show();
@@ -257,6 +260,7 @@ TEST(HomeDialogsProfile, ShowsTheCountsOfEachModeTheirSumTheRankAndTheNickname) 
     h.prefs().setInt("vctrlm", 1);
     h.prefs().setInt("dftsom", 4);
     h.prefs().setString("kWUserNkName", "Ñandú");
+    h.returningPlayer();
     ASSERT_TRUE(h.loadScene("MainMenu"));
     DialogProfil::Instance->Show();
     auto shown = [&](const char* label) { return h.component<engine::Text>(label)->text; };

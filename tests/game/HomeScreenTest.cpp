@@ -19,10 +19,11 @@
 #include "progression/RankChange.h"
 #include "progression/scoreManager.h"
 #include "records/PersistentManagerScript.h"
-#include "scenes/MainMenuScene.h"
 #include "services/DailyRewardManager.h"
+#include "services/RewardController.h"
 #include "support/Harness.h"
 #include "support/LogCapture.h"
+#include "ui/Config.h"
 #include "ui/HomeManager.h"
 #include "ui/SimpleSceneLoad.h"
 #include "ui/dialogs/DialogAddMp.h"
@@ -39,44 +40,14 @@
 
 namespace {
 
-// A hidden dialog of class D, for a home screen whose own dialogs have not been built.
-template <class D>
-void standIn(const std::string& name) {
-    if (engine::GameObject::find(name)) return;
-    auto& object = engine::createGameObject(name);
-    auto& box = engine::createGameObject("DialogBox", &object);
-    box.setActive(false);
-    object.addComponent<D>().DialogBox.reset(&box);
-}
-
-// The home screen with every dialog it opens, the scene's own where they exist.
-void buildHomeWithDialogs(engine::Scene& scene) {
-    buildMainMenuScene(scene);
-    standIn<DialogIA>("DialogIA");
-    standIn<DialogLocalMulti>("DialogLocalMulti");
-    standIn<DialogRanks>("DialogRanks");
-    standIn<DialogAddMp>("DialogAddMp");
-    standIn<DialogInfoGold>("DialogInfoGold");
-    standIn<DialogInfoXP>("DialogInfoXP");
-    standIn<DialogInfoMP>("DialogInfoMP");
-    standIn<DialogProfil>("DialogProfil");
-    if (engine::GameObject::find("DialogPseudo")) return;
-    standIn<DialogPseudo>("DialogPseudo");
-    engine::GameObject* box = engine::GameObject::find("DialogPseudo")->findChild("DialogBox");
-    auto& field = engine::createGameObject("InputNickname", box).addComponent<engine::InputField>();
-    HomeManager::Instance->InputNickname = &field;
-}
-
 class HomeScreen : public ::testing::Test {
 protected:
     test::Harness h;
 
-    void SetUp() override { h.registerScene("MainMenu", buildHomeWithDialogs); }
-
     HomeManager& home() { return *HomeManager::Instance; }
     // A player who has played before, unless `newPlayer`.
     void open(bool newPlayer = false) {
-        if (!newPlayer) h.prefs().setInt("nepl", 400);
+        if (!newPlayer) h.returningPlayer();
         ASSERT_TRUE(h.loadScene("MainMenu"));
     }
     std::string text(const std::string& name) { return h.component<engine::Text>(name)->text; }
@@ -298,6 +269,30 @@ TEST_F(HomeScreen, TheBackKeyClosesTheOpenPanelThenAsksThenQuits) {
     h.pressKey(engine::Key::Back);
     h.pressKey(engine::Key::Back);
     EXPECT_TRUE(h.engine().quitRequested());
+}
+
+// The panels over the home take the back key themselves: one press closes the panel and asks nothing.
+TEST_F(HomeScreen, TheBackKeyClosesTheSettingsOrTheRewardPanelAlone) {
+    open();
+    h.tap("BoutonsDeConfig");
+    h.seconds(1);
+    ASSERT_TRUE(Config::Instance->isOpen());
+    h.pressKey(engine::Key::Back);
+    h.seconds(1);
+    EXPECT_FALSE(Config::Instance->isOpen());
+    EXPECT_FALSE(DialogQuit::Instance->isVisible());
+
+    {
+        auto scope = h.enter();
+        h.get("rewardedUI").setActive(true);
+        h.component<RewardController>("rewardedUI")->StartCoinReward(10);
+    }
+    h.seconds(2);
+    h.pressKey(engine::Key::Back);
+    EXPECT_FALSE(h.get("rewardedUI").activeInHierarchy());
+    EXPECT_FALSE(DialogQuit::Instance->isVisible());
+    h.pressKey(engine::Key::Back);
+    EXPECT_TRUE(DialogQuit::Instance->isVisible()) << "with nothing open the next press asks";
 }
 
 TEST_F(HomeScreen, TheShopComesSoonAndLeadsHome) {

@@ -245,8 +245,8 @@ TEST_F(RewardHome, TheCoinChestCountsDownThenOpensTheGreenChest) {
     const int coins = since(before).coins;
     EXPECT_GE(coins, 20);
     EXPECT_LE(coins, 50);
-    EXPECT_EQ(text("tunBarTxt"), std::to_string(held().coins));
     h->seconds(1.1);
+    EXPECT_EQ(text("tunBarTxt"), std::to_string(held().coins)) << "the home's counter has run up";
     EXPECT_TRUE(shown("coffreVert"));
     EXPECT_EQ(text("rewardTxt"), "+" + std::to_string(coins));
     EXPECT_TRUE(shown("HiddenBtn"));                                           // closed again for the next period

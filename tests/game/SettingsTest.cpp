@@ -23,6 +23,7 @@
 #include "support/TempFolder.h"
 #include "ui/Config.h"
 #include "ui/HomeManager.h"
+#include "ui/HomeMusicStart.h"
 #include "ui/sound/musicManager.h"
 #include "ui/sound/soundManager.h"
 
@@ -60,6 +61,9 @@ constexpr const char* kOff = "settings_knob_off";
 
 }  // namespace
 
+// The home music starts once its clip is made, at most this long after the home screen opens.
+constexpr double kMusicMade = HomeMusicStart::kMaxWait + 0.1;
+
 TEST(Settings, KnobsShowTheStoredSettingsAndTheFirstRunTurnsSoundOn) {
     {
         test::Harness h;
@@ -83,7 +87,9 @@ TEST(Settings, SoundSwitchesReachTheSoundManagersAndTheNextRun) {
     options.dataDir = folder.path();
     {
         test::Harness h(options);
+        h.returningPlayer();
         ASSERT_TRUE(h.loadScene("MainMenu"));
+        h.seconds(kMusicMade);
         ASSERT_TRUE(musicSource().isPlaying());
         openPanel(h);
         h.tap("oMus");
@@ -99,7 +105,9 @@ TEST(Settings, SoundSwitchesReachTheSoundManagersAndTheNextRun) {
         EXPECT_EQ(h.backend().silentAudio().playCount(), plays) << "effects switched off play nothing";
     }
     test::Harness h(options);
+    h.returningPlayer();
     ASSERT_TRUE(h.loadScene("MainMenu"));
+    h.seconds(kMusicMade);
     EXPECT_FALSE(musicSource().isPlaying());
     EXPECT_TRUE(effectsSource().mute);
     EXPECT_EQ(knob(h, "oMus"), kOff);
@@ -122,7 +130,9 @@ TEST(Settings, SwitchingSoundOnPlaysTheWinSampleOnceAndKeepsTheQuickMute) {
         h.prefs().setInt("mainMusic", 0);
         h.prefs().setInt("mainSFx", 0);
         h.prefs().setString("setsound", quickMute);
+        h.returningPlayer();
         ASSERT_TRUE(h.loadScene("MainMenu"));
+        h.seconds(kMusicMade);
         openPanel(h);
         h.tap("oSFx");
         h.tap("oMus");
@@ -142,6 +152,7 @@ TEST(Settings, SwitchingSoundOnPlaysTheWinSampleOnceAndKeepsTheQuickMute) {
 
 TEST(Settings, SignInKnobTurnsOnAtOnceThoughTheSignInFails) {
     test::Harness h(optionsFor());
+    h.returningPlayer();
     ASSERT_TRUE(h.loadScene("MainMenu"));
     ASSERT_TRUE(GameServicesScript::Instance);
     openPanel(h);
@@ -168,6 +179,7 @@ TEST(Settings, SignInKnobTurnsOnAtOnceThoughTheSignInFails) {
 
 TEST(Settings, ConsentIsRecordedThroughTheServiceAndReadBack) {
     test::Harness h(optionsFor());
+    h.returningPlayer();
     ASSERT_TRUE(h.loadScene("MainMenu"));
     bool answered = false;
     quillmoorAds::askConsentThen([&] { answered = true; });
@@ -209,6 +221,7 @@ TEST(Settings, PanelSlidesInFromTheRightEdgeAtEveryWindowShape) {
                                       engine::Vec2{3840, 2160}, engine::Vec2{2160, 3840}}) {
         SCOPED_TRACE(::testing::PrintToString(screen.x) + "x" + ::testing::PrintToString(screen.y));
         test::Harness h(optionsFor(screen));
+        h.returningPlayer();
         ASSERT_TRUE(h.loadScene("MainMenu"));
         EXPECT_FALSE(Config::Instance->isOpen());
         EXPECT_FALSE(h.find("ConfigPanel")->activeSelf());
@@ -239,6 +252,7 @@ TEST(Settings, PanelSlidesInFromTheRightEdgeAtEveryWindowShape) {
 
 TEST(Settings, OpenPanelFollowsTheWindowWhenItTurnsUpright) {
     test::Harness h(optionsFor({1280, 720}));
+    h.returningPlayer();
     ASSERT_TRUE(h.loadScene("MainMenu"));
     openPanel(h);
     h.backend().setScreenSize({720, 1280});
@@ -257,6 +271,7 @@ TEST(Settings, OpenPanelFollowsTheWindowWhenItTurnsUpright) {
 
 TEST(Settings, TappingTheDimmedHomeClosesThePanelAndCloseIsHarmlessWhenClosed) {
     test::Harness h(optionsFor());
+    h.returningPlayer();
     ASSERT_TRUE(h.loadScene("MainMenu"));
     Config::Instance->close();
     h.seconds(0.4);
@@ -271,6 +286,7 @@ TEST(Settings, TappingTheDimmedHomeClosesThePanelAndCloseIsHarmlessWhenClosed) {
 
 TEST(Settings, LinksOpenTheirConfiguredPagesAndOnlyWebAddressesLeaveTheGame) {
     test::Harness h(optionsFor());
+    h.returningPlayer();
     ASSERT_TRUE(h.loadScene("MainMenu"));
     openPanel(h);
     h.tap("linkPrivacy");

@@ -114,6 +114,9 @@ public:
     int prefInt(const std::string& key, int def = 0) { return prefs().getInt(key, def); }
     std::string prefString(const std::string& key, const std::string& def = "") { return prefs().getString(key, def); }
     bool hasPref(const std::string& key) { return prefs().hasKey(key); }
+    // A player who has played before, so that the home's first-run steps (the free coins, the
+    // nickname dialog over everything) stay out of the way of a test about something else.
+    void returningPlayer() { prefs().setInt("nepl", 400); }
 
 private:
     void pointer(engine::PointerPhase phase, engine::Vec2 screen, int finger);
