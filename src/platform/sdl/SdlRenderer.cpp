@@ -288,6 +288,7 @@ void SdlRenderer::drawText(const TextDraw& draw) {
 TextMetrics& SdlRenderer::textMetrics() { return *text_; }
 
 void SdlRenderer::endFrame() {
+    if (art_) art_->nextFrame();
     // Offscreen, nobody sees a presented frame: it stays in the buffer and is read back only
     // when a pixel or a screenshot is asked for (presenting would leave the buffer undefined).
     if (offscreen_) {

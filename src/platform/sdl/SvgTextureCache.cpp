@@ -115,7 +115,9 @@ SvgTextureCache::SvgTextureCache(SDL_Renderer& renderer, Budget budget)
       largestPicture_(budget.plainBytes / 4),
       textures_(kPictures, budget.plainBytes),
       baked_(kBakedPictures, budget.bakedBytes),
-      sources_(kSources, budget.sourceBytes) {}
+      sources_(kSources, budget.sourceBytes) {
+    nextFrame();  // the first frame's pictures are held as every later frame's are
+}
 
 // Pictures are 32-bit pixels, in the renderer's format.
 std::size_t SvgTextureCache::bytesOf(const Key& key) {
@@ -218,6 +220,11 @@ bool SvgTextureCache::make(const Key& key) {
     if (!texture) return false;
     textures_.insert(key, std::move(texture), bytesOf(key));
     return true;
+}
+
+void SvgTextureCache::nextFrame() {
+    textures_.nextFrame();
+    baked_.nextFrame();
 }
 
 SurfacePtr SvgTextureCache::rasterise(SpriteId sprite, int width, int height) {

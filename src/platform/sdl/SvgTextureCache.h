@@ -48,6 +48,10 @@ public:
     // no art, it couldn't be made, or the tint is too faint for a step (the caller then modulates).
     SDL_Texture* baked(SpriteId sprite, float pixelWidth, float pixelHeight, Look look);
 
+    // The pictures drawn from now on belong to the next frame: those the current frame drew are
+    // kept past the budget until a later frame stops drawing them.
+    void nextFrame();
+
     // How many times art was rasterised since creation.
     int rasterisations() const { return rasterisations_; }
     // The pixel size a drawn size is rasterised at.
