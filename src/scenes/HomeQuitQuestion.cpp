@@ -17,8 +17,9 @@ namespace {
 
 // Reference pixels, the size of the battle's quit question.
 const kit::Place kMessage{{0.5f, 0.5f}, {0, 50}, {700, 200}};
-const kit::Place kYes{{0.5f, 0}, {-150, 90}, {260, 90}};
-const kit::Place kNo{{0.5f, 0}, {150, 90}, {260, 90}};
+// The safe answer first: the keyboard's focus lands on it when the question opens.
+const kit::Place kNo{{0.5f, 0}, {-150, 90}, {260, 90}};
+const kit::Place kYes{{0.5f, 0}, {150, 90}, {260, 90}};
 constexpr engine::Vec2 kFrame{800, 420};
 const engine::Color kDim{0, 0, 0, 140};
 const engine::Color kInk{40, 34, 24, 255};
