@@ -19,3 +19,14 @@ void quillmoorAds::recordConsent(bool personalised) {
 void quillmoorAds::askConsentThen(const std::function<void()>& answered) {
     if (answered) answered();
 }
+
+void quillmoorAds::start() {}
+void quillmoorAds::closeGDPR() {}
+void quillmoorAds::SetRandom() {}
+void quillmoorAds::SetPersonalized() {}
+void quillmoorAds::showRewardedVideo() {}
+void quillmoorAds::showBanner() {}
+void quillmoorAds::switchBanner() {}
+void quillmoorAds::hideBanner() {}
+void quillmoorAds::CompleteMethod(bool, const std::string&) {}
+void quillmoorAds::InterstitialClosed(const std::string&) {}

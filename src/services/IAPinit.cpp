@@ -1,0 +1,4 @@
+#include "services/IAPinit.h"
+
+void IAPinit::start() {}
+void IAPinit::btBuy(int) {}
