@@ -32,6 +32,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/notify/NotificationSchedule.h"
 #include "platform/prefs/PreferencesStore.h"
+#include "platform/purchases/SandboxStore.h"
 #include "platform/render/Renderer.h"
 #include "platform/sdl/DesktopNotificationPresenter.h"
 #include "platform/sdl/RasterDiskCache.h"
@@ -86,6 +87,10 @@ void addOptions(CLI::App& cli, LaunchOptions& launch, AppOptions& game, CLI::Opt
     cli.add_flag("--autoplay", game.autoplay, "Player one plays by itself (demonstrations, screenshots)");
     cli.add_option("--lang", launch.language, "Language (default: the system's)")
         ->check(CLI::IsMember({"en", "fr", "es"}));
+    cli.add_option("--store-answer", launch.storeAnswer,
+                   "How the sandbox store answers Buy for this run: success, cancelled, failed, or pending (then "
+                   "success after a few seconds)")
+        ->check(CLI::IsMember({"success", "cancelled", "failed", "pending"}));
 }
 
 // Only X11 and Wayland sessions announce their display; elsewhere SDL finds it itself.
@@ -231,6 +236,7 @@ int run(const LaunchOptions& launch, const AppOptions& game, const std::string& 
     engine::SdlBackend& sdl = *backend;
     engine::Engine engine(std::move(backend), options);
     engine.notifications().setPresenter(std::make_unique<engine::DesktopNotificationPresenter>("Artillery Battle"));
+    if (const auto answer = engine::StoreAnswers::named(launch.storeAnswer)) engine.purchases().overrideAnswer(*answer);
 
     engine::Random::seed(game.seed);
     registerGameScenes(engine.scenes(), game);

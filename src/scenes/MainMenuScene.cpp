@@ -19,6 +19,7 @@
 #include "scenes/PlayerStoreDefinition.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SceneLoaderPanel.h"
+#include "services/IAPinit.h"
 #include "ui/FirstRunNickname.h"
 #include "ui/HomeManager.h"
 #include "ui/HomeMusicStart.h"
@@ -66,6 +67,8 @@ void buildMainMenuScene(engine::Scene&) {
     SimpleSceneLoad& loader = addSceneLoader();
     scoreManager& store = addPlayerStore();
     addHomeDecoration();
+    // Credits at start a pack an earlier run or a closed shop was paid for but never credited.
+    engine::createGameObject("IAPinit").addComponent<IAPinit>().onHome = true;
 
     auto& canvas = kit::canvas("MenuCanvas", 0);
     // The home screen's own controls, whose pointer hits the dialogs switch off while open.

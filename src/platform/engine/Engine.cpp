@@ -16,6 +16,7 @@
 #include "platform/notify/NotificationSchedule.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PreferencesStore.h"
+#include "platform/purchases/SandboxStore.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/FocusNavigator.h"
 #include "platform/ui/FocusRing.h"
@@ -56,6 +57,10 @@ Engine::Engine(std::unique_ptr<Backend> backend, EngineOptions options)
     locale_->setLanguage(options.language.empty() ? Localization::systemLanguage() : options.language);
     notifications_ = std::make_unique<NotificationSchedule>(*prefs_);
     runtime_.provide<INotifications>(notifications_.get());
+    // Without a renderer nobody can tap the purchase sheet.
+    purchases_ = std::make_unique<SandboxStore>(
+        *prefs_, *locale_, SandboxStore::Options{assetDir_ + "/data/products.json", backend_->renderer() == nullptr});
+    runtime_.provide<IPurchaseService>(purchases_.get());
 }
 
 Engine::~Engine() {
@@ -112,6 +117,7 @@ void Engine::frame(double dt) {
     SceneManager& scenes = runtime_.scenes();
     scenes.processPending();
     notifications_->poll();
+    purchases_->poll(t.time);
 
     bool windowClosed = false;
     backend_->pollEvents(pendingPointers_, pendingKeys_, pendingEdits_, windowClosed);
@@ -124,6 +130,7 @@ void Engine::frame(double dt) {
     pendingEdits_.clear();
     events_->beginFrame(backend_->screenSize());
     for (const auto& k : keys) {
+        if (purchases_->takeKey(k)) continue;
         if (k.key == Key::Fullscreen && k.down) backend_->toggleFullscreen();
         events_->processKey(k);
         if (k.down) focus_->keyDown(k.key);

@@ -5,8 +5,10 @@
 // the one at work (in its frame, or in a Scope) is the current one.
 //
 // One frame, in order:
-//   1. a scene load requested during the last frame happens; notifications due are shown
-//   2. input events are routed (UI first, then colliders); the keyboard focus takes its keys
+//   1. a scene load requested during the last frame happens; notifications due are shown; the
+//      purchase service's due answers reach the game
+//   2. input events are routed (UI first, then colliders); the keyboard focus takes its keys, and
+//      an open purchase sheet the back key
 //   3. fixed steps of 0.02 s, as many as the elapsed time holds: fixedUpdate, physics step,
 //      trigger callbacks
 //   4. start() of components that have not started, then update()
@@ -37,6 +39,7 @@ class RenderSystem;
 class PreferencesStore;
 class Localization;
 class NotificationSchedule;
+class SandboxStore;
 
 struct EngineOptions {
     std::string assetDir;   // required: the folder of art/, data/ and locale/
@@ -70,6 +73,8 @@ public:
     Localization& locale() { return *locale_; }
     // The schedule of local notifications; game code reaches it as the INotifications service.
     NotificationSchedule& notifications() { return *notifications_; }
+    // The purchase service's provider; game code reaches it as the IPurchaseService service.
+    SandboxStore& purchases() { return *purchases_; }
     const std::string& assetDir() const { return assetDir_; }
 
     // One frame of dt seconds of game time.
@@ -102,6 +107,7 @@ private:
     std::unique_ptr<PreferencesStore> prefs_;
     std::unique_ptr<Localization> locale_;
     std::unique_ptr<NotificationSchedule> notifications_;
+    std::unique_ptr<SandboxStore> purchases_;
     std::string assetDir_;
     std::vector<PointerInput> pendingPointers_;
     std::vector<KeyInput> pendingKeys_;
