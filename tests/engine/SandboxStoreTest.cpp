@@ -146,6 +146,27 @@ TEST(SandboxStore, ACatalogueThatCannotBeUsedIsRefusedWithItsFault) {
         EXPECT_THROW(engine::ProductCatalogue::parse(json), engine::ProductCatalogue::Error) << json;
 }
 
+TEST(SandboxStore, WithoutItsCatalogueTheStoreFailsToInitialiseAndSellsNothing) {
+    const test::TempFolder assets("kw-no-catalogue");
+    test::HarnessOptions o = options();
+    o.assetDir = assets.path();
+    Store s(o);
+    int status = -1;
+    std::string message;
+    s.store().initialize(
+        [&](int st, const std::string& m, const std::vector<StoreProduct>& list) {
+            status = st;
+            message = m;
+            EXPECT_TRUE(list.empty());
+        },
+        nullptr);
+    s.h.frame();
+    EXPECT_EQ(status, IPurchaseService::Failed);
+    EXPECT_EQ(message.rfind("The product catalogue is unavailable: ", 0), 0u) << message;
+    EXPECT_EQ(s.buyAndWait("Get50MP").message, "Unknown product Get50MP");
+    EXPECT_EQ(s.store().localizedPrice("Get50MP"), "");
+}
+
 TEST(SandboxStore, TheSwitchDecidesTheAnswerAndTheLedgerRecordsIt) {
     struct Case {
         StoreAnswer answer;

@@ -149,6 +149,12 @@ TEST(Purchase, TheProductListPricesTheButtonsAndSwitchesThePlaceholdersOff) {
         EXPECT_FALSE((iap.*kPlaceholders[i])->enabled());
     }
     EXPECT_EQ(log.count("Init status: 0 message Sandbox store ready"), 1);
+    {
+        const auto in = shop.h.enter();
+        iap.InitializeResult(engine::IPurchaseService::Failed, "The product catalogue is unavailable", {});
+    }
+    EXPECT_TRUE(iap.consumableProducts.empty());
+    EXPECT_EQ(log.count("Init status: 2 message The product catalogue is unavailable"), 1);
 
     shop.open("PurchaseHome");
     EXPECT_EQ(shop.iap().consumableProducts.size(), 6u);

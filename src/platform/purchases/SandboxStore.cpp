@@ -10,12 +10,9 @@
 
 namespace engine {
 
-SandboxStore::SandboxStore(PreferencesStore& prefs, const Localization& locale, Options options)
-    : prefs_(prefs),
-      locale_(locale),
-      catalogue_(loadCatalogue(options.cataloguePath)),
-      ledger_(prefs),
-      answerWithoutTap_(options.answerWithoutTap) {
+SandboxStore::SandboxStore(PreferencesStore& prefs, const Localization& locale, const Options& options)
+    : prefs_(prefs), locale_(locale), ledger_(prefs), answerWithoutTap_(options.answerWithoutTap) {
+    catalogue_ = loadCatalogue(options.cataloguePath);
     ledger_.refundPending();
 }
 

@@ -39,7 +39,7 @@ public:
         bool answerWithoutTap = false;
     };
 
-    SandboxStore(PreferencesStore& prefs, const Localization& locale, Options options);
+    SandboxStore(PreferencesStore& prefs, const Localization& locale, const Options& options);
 
     void initialize(InitCallback onResult, PurchaseCallback unfinished) override;
     std::string localizedPrice(const std::string& productName) const override;
