@@ -16,4 +16,5 @@ struct LaunchOptions {
     double after = 1.0;      // seconds of game time before the screenshot
     long long frames = 0;    // 0: no limit
     bool quitAfterBattle = false;
+    std::string ads = "available";  // or "none": house advertising has nothing to show
 };

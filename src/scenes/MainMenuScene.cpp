@@ -8,6 +8,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "progression/scoreManager.h"
 #include "records/PersistentManagerScript.h"
+#include "scenes/HomeConsent.h"
 #include "scenes/HomeDecoration.h"
 #include "scenes/HomeDialogs.h"
 #include "scenes/HomeQuitQuestion.h"
@@ -19,7 +20,6 @@
 #include "scenes/PlayerStoreDefinition.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SceneLoaderPanel.h"
-#include "ui/FirstRunNickname.h"
 #include "ui/HomeManager.h"
 #include "ui/HomeMusicStart.h"
 #include "ui/SimpleSceneLoad.h"
@@ -86,7 +86,6 @@ void buildMainMenuScene(engine::Scene&) {
     addHomeRewards(canvas);
     addHomeSettings(canvas);
     addHomeDialogs(canvas);
+    addHomeConsent(canvas);
     addMenuSound();
-    // Last, so that it starts after the dialogs it opens.
-    engine::createGameObject("FirstRunNickname").addComponent<FirstRunNickname>();
 }

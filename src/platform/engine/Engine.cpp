@@ -7,6 +7,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "platform/ads/HouseAdvertising.h"
 #include "platform/backend/Backend.h"
 #include "platform/core/Component.h"
 #include "platform/core/Time.h"
@@ -56,7 +57,11 @@ Engine::Engine(std::unique_ptr<Backend> backend, EngineOptions options)
     locale_->setLanguage(options.language.empty() ? Localization::systemLanguage() : options.language);
     notifications_ = std::make_unique<NotificationSchedule>(*prefs_);
     runtime_.provide<INotifications>(notifications_.get());
+    houseAds_ = std::make_unique<HouseAdvertising>(*prefs_, *locale_, assetDir_);
+    runtime_.provide<IAdvertisingService>(houseAds_.get());
 }
+
+void Engine::provideAdvertising(IAdvertisingService& service) { runtime_.provide<IAdvertisingService>(&service); }
 
 Engine::~Engine() {
     Runtime::Scope scope(runtime_);

@@ -37,6 +37,8 @@ class RenderSystem;
 class PreferencesStore;
 class Localization;
 class NotificationSchedule;
+class HouseAdvertising;
+class IAdvertisingService;
 
 struct EngineOptions {
     std::string assetDir;   // required: the folder of art/, data/ and locale/
@@ -70,6 +72,11 @@ public:
     Localization& locale() { return *locale_; }
     // The schedule of local notifications; game code reaches it as the INotifications service.
     NotificationSchedule& notifications() { return *notifications_; }
+    // House advertising, the run's advertising service unless another is provided; game code
+    // reaches the service as IAdvertisingService.
+    HouseAdvertising& houseAds() { return *houseAds_; }
+    // A real ad network in place of house advertising, before the first scene loads.
+    void provideAdvertising(IAdvertisingService& service);
     const std::string& assetDir() const { return assetDir_; }
 
     // One frame of dt seconds of game time.
@@ -102,6 +109,7 @@ private:
     std::unique_ptr<PreferencesStore> prefs_;
     std::unique_ptr<Localization> locale_;
     std::unique_ptr<NotificationSchedule> notifications_;
+    std::unique_ptr<HouseAdvertising> houseAds_;
     std::string assetDir_;
     std::vector<PointerInput> pendingPointers_;
     std::vector<KeyInput> pendingKeys_;
