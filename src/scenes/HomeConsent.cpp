@@ -15,8 +15,8 @@ using namespace home_dialogs;
 namespace {
 
 const engine::Vec2 kPanel{1000, 700};
-const kit::Place kShield{{0.5f, 0.5f}, {-380, 120}, {120, 135}};
-const kit::Place kExplanation{{0.5f, 0.5f}, {70, 110}, {760, 230}};
+const kit::Place kShield{{0.5f, 0.5f}, {-370, 120}, {120, 135}};
+const kit::Place kExplanation{{0.5f, 0.5f}, {60, 110}, {680, 230}};
 const kit::Place kPersonalised{{0.5f, 0.5f}, {-230, -90}, {420, 100}};
 const kit::Place kNotPersonalised{{0.5f, 0.5f}, {230, -90}, {420, 100}};
 const kit::Place kPrivacy{{0.5f, 0.5f}, {0, -230}, {360, 80}};

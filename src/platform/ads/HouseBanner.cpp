@@ -14,7 +14,7 @@
 namespace engine {
 
 namespace {
-const Color kBackground{20, 40, 58, 235};
+const Color kBackground{20, 40, 58, 255};
 constexpr float kMinHeight = 50, kMaxHeight = 90;
 constexpr float kHeightPerWidth = 50.0f / 320.0f;
 constexpr float kMaxShareOfWindow = 0.15f;
@@ -63,6 +63,7 @@ void HouseBanner::showPromotion(std::size_t index) {
     slide_ = index;
     if (promotions_.empty() || !picture_ || !caption_) return;
     picture_->setSprite(promotions_[index].sprite);
+    picture_->preserveAspect = true;
     caption_->text = locale_->get(promotions_[index].phrase);
 }
 

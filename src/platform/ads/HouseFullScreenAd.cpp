@@ -18,6 +18,7 @@ const Color kPanel{28, 52, 74, 255};
 // The picture breathes a little, so that the promotion reads as a video.
 constexpr double kPulsePeriod = 1.25;
 constexpr float kPulseDepth = 0.04f;
+constexpr float kCloseSide = 96, kCloseMargin = 24;  // reference pixels
 }  // namespace
 
 HouseFullScreenAd& HouseFullScreenAd::open(GameObject& layer, Kind kind, const Localization& locale,
@@ -37,15 +38,19 @@ void HouseFullScreenAd::build(GameObject& root) {
     // The backdrop takes every pointer hit, so nothing of the game below reacts.
     root.addComponent<Image>().color = kBackdrop;
     house_ads::label(root, "HouseAdBadge", {0.02f, 0.9f}, {0.5f, 0.98f}, 30).text = locale_->get("adsHouseBadge");
-    countdown_.reset(&house_ads::label(root, "HouseAdCountdown", {0.55f, 0.9f}, {0.86f, 0.98f}, 30));
+    countdown_.reset(&house_ads::label(root, "HouseAdCountdown", {0.5f, 0.9f}, {0.86f, 0.98f}, 30));
     countdown_->alignment = TextAlign::Right;
     house_ads::picture(root, "HouseAdBurst", {0.25f, 0.2f}, {0.75f, 0.9f}, "ads_burst");
     picture_.reset(&house_ads::picture(root, "HouseAdPicture", {0.2f, 0.24f}, {0.8f, 0.86f}, ""));
     caption_.reset(&house_ads::label(root, "HouseAdCaption", {0.05f, 0.06f}, {0.95f, 0.2f}, 52));
     caption_->bold = true;
-    close_.reset(&house_ads::button(root, "HouseAdClose", {0.88f, 0.89f}, {0.98f, 0.99f}, "X", [this] {
-                      closePressed();
-                  }).gameObject());
+    close_.reset(
+        &house_ads::button(root, "HouseAdClose", {1, 1}, {1, 1}, "X", [this] { closePressed(); }).gameObject());
+    // A square in the corner whatever the window's shape, as close buttons of advertisements are.
+    RectTransform& corner = *close_->getComponent<RectTransform>();
+    corner.pivot = {1, 1};
+    corner.anchoredPosition = {-kCloseMargin, -kCloseMargin};
+    corner.sizeDelta = {kCloseSide, kCloseSide};
     close_->setActive(kind_ == Kind::RewardedVideo);
     if (kind_ == Kind::RewardedVideo) buildQuestion(root);
     showPromotion(0);
@@ -90,6 +95,7 @@ void HouseFullScreenAd::showPromotion(std::size_t index) {
     slide_ = index;
     if (promotions_.empty() || !picture_ || !caption_) return;
     picture_->setSprite(promotions_[index].sprite);
+    picture_->preserveAspect = true;
     caption_->text = locale_->get(promotions_[index].phrase);
 }
 
