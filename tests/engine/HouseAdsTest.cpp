@@ -8,6 +8,7 @@
 #include "platform/ads/HouseAdvertising.h"
 #include "platform/ads/HouseBanner.h"
 #include "platform/ads/HouseFullScreenAd.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -24,8 +25,18 @@ test::HarnessOptions windowOf(engine::Vec2 screen) {
     return options;
 }
 
+// The game's own reading of the back key, as its screens do.
+class BackKeyReader : public engine::Component {
+public:
+    int presses = 0;
+    void update() override {
+        if (engine::Input::getKeyDown(engine::Key::Back)) ++presses;
+    }
+};
+
 // One game button across the whole window, under whatever advertising draws.
 void buildGameScreen(engine::Scene&) {
+    engine::createGameObject("BackKeyReader").addComponent<BackKeyReader>();
     auto& canvas = engine::createGameObject("GameCanvas");
     canvas.addComponent<engine::Canvas>();
     canvas.addComponent<engine::RectTransform>();
@@ -157,6 +168,37 @@ TEST_F(HouseAds, ClosingAVideoEarlyAsksFirstAndThenLosesTheReward) {
     h.frame();
     EXPECT_EQ(answers, std::vector<std::string>{"not completed house"});
     EXPECT_EQ(onScreen(), nullptr);
+}
+
+TEST_F(HouseAds, TheBackKeyIsTheAdvertisementsWhileItIsUp) {
+    int closed = 0;
+    {
+        auto in = h.enter();
+        ads().showInterstitial([&](const std::string&) { ++closed; });
+    }
+    h.frame();
+    const auto backPresses = [this] { return h.component<BackKeyReader>("BackKeyReader")->presses; };
+    h.pressKey(engine::Key::Back);
+    EXPECT_NE(onScreen(), nullptr) << "not before the close button shows";
+    h.seconds(engine::HouseFullScreenAd::kInterstitialSeconds + 0.1);
+    h.pressKey(engine::Key::Back);
+    h.frame();
+    EXPECT_EQ(onScreen(), nullptr);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(backPresses(), 0) << "the game under it never saw the key";
+
+    showVideo();
+    h.pressKey(engine::Key::Back);
+    EXPECT_TRUE(active("HouseAdQuestion")) << "a video asks before the reward is lost";
+    h.pressKey(engine::Key::Back);
+    EXPECT_TRUE(active("HouseAdQuestion"));
+    EXPECT_TRUE(answers.empty());
+    EXPECT_EQ(backPresses(), 0);
+
+    h.tap("HouseAdQuit");
+    h.frame();
+    h.pressKey(engine::Key::Back);
+    EXPECT_EQ(backPresses(), 1) << "the key is the game's again";
 }
 
 class HouseBannerOnScreen : public HouseAds, public ::testing::WithParamInterface<engine::Vec2> {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/locale/Localization.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -75,6 +76,9 @@ void HouseFullScreenAd::buildQuestion(GameObject& root) {
 bool HouseFullScreenAd::asking() const { return question_ && question_->activeSelf(); }
 
 void HouseFullScreenAd::update() {
+    // The back key is the advertisement's while it is up: it closes it where the close button
+    // would, and never reaches the game under it.
+    if (Input::takeKeyDown(Key::Back) && close_ && close_->activeSelf() && !asking()) closePressed();
     if (asking()) return;  // the video waits for the answer
     const double dt = Time::deltaTime();
     shown_ += dt;
