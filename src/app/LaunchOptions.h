@@ -17,4 +17,5 @@ struct LaunchOptions {
     long long frames = 0;    // 0: no limit
     bool quitAfterBattle = false;
     std::string storeAnswer;  // empty: the sandbox store's setting
+    std::string ads = "available";  // or "none": house advertising has nothing to show
 };

@@ -25,6 +25,7 @@
 #include "app/OptionChecks.h"
 #include "app/QuitAfterBattle.h"
 #include "app/QuitAfterFrames.h"
+#include "platform/ads/HouseAdvertising.h"
 #include "platform/audio/SynthesisStop.h"
 #include "platform/backend/Backend.h"
 #include "platform/core/AssetLocator.h"
@@ -85,6 +86,9 @@ void addOptions(CLI::App& cli, LaunchOptions& launch, AppOptions& game, CLI::Opt
         ->check(within(0, 2, "a computer level"));
     cli.add_flag("--cards", game.cards, "Play with cards");
     cli.add_flag("--autoplay", game.autoplay, "Player one plays by itself (demonstrations, screenshots)");
+    cli.add_option("--ads", launch.ads, "Whether house advertising has advertisements to show: available or none")
+        ->capture_default_str()
+        ->check(CLI::IsMember({"available", "none"}));
     cli.add_option("--lang", launch.language, "Language (default: the system's)")
         ->check(CLI::IsMember({"en", "fr", "es"}));
     cli.add_option("--store-answer", launch.storeAnswer,
@@ -237,6 +241,7 @@ int run(const LaunchOptions& launch, const AppOptions& game, const std::string& 
     engine::Engine engine(std::move(backend), options);
     engine.notifications().setPresenter(std::make_unique<engine::DesktopNotificationPresenter>("Artillery Battle"));
     if (const auto answer = engine::StoreAnswers::named(launch.storeAnswer)) engine.purchases().overrideAnswer(*answer);
+    engine.houseAds().setAvailable(launch.ads == "available");
 
     engine::Random::seed(game.seed);
     registerGameScenes(engine.scenes(), game);

@@ -8,6 +8,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "progression/scoreManager.h"
 #include "records/PersistentManagerScript.h"
+#include "scenes/HomeConsent.h"
 #include "scenes/HomeDecoration.h"
 #include "scenes/HomeDialogs.h"
 #include "scenes/HomeQuitQuestion.h"
@@ -20,7 +21,6 @@
 #include "scenes/SceneKit.h"
 #include "scenes/SceneLoaderPanel.h"
 #include "services/IAPinit.h"
-#include "ui/FirstRunNickname.h"
 #include "ui/HomeManager.h"
 #include "ui/HomeMusicStart.h"
 #include "ui/SimpleSceneLoad.h"
@@ -89,7 +89,6 @@ void buildMainMenuScene(engine::Scene&) {
     addHomeRewards(canvas);
     addHomeSettings(canvas);
     addHomeDialogs(canvas);
+    addHomeConsent(canvas);
     addMenuSound();
-    // Last, so that it starts after the dialogs it opens.
-    engine::createGameObject("FirstRunNickname").addComponent<FirstRunNickname>();
 }

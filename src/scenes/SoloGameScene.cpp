@@ -1,6 +1,8 @@
 #include "scenes/SoloGameScene.h"
 
+#include "platform/engine/Engine.h"
 #include "scenes/BattleSceneParts.h"
+#include "services/quillmoorAds.h"
 
 void buildSoloGameScene(engine::Scene&) { buildSoloGameScene(SoloGameDefinition::load(), SoloGameParts{}); }
 
@@ -20,4 +22,6 @@ void buildSoloGameScene(const SoloGameDefinition& definition, SoloGameParts part
     if (parts.tutorial) battle_scene::addTutorial(ctx, definition);
     battle_scene::addSound(ctx);
     battle_scene::addLayout(ctx, definition);
+    // After the interface, whose start counts this battle among those launched.
+    engine::createGameObject("quillmoorAds").addComponent<quillmoorAds>().isInSoloGame = true;
 }

@@ -1,32 +1,130 @@
 #include "services/quillmoorAds.h"
 
+#include <spdlog/spdlog.h>
+
+#include "battle/GamePlateauManager.h"
+#include "battle/sharedData.h"
+#include "platform/ads/IAdvertisingService.h"
+#include "platform/core/Runtime.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/PreferencesStore.h"
+#include "progression/GameInterfaceManager.h"
+#include "records/PersistentManagerScript.h"
+#include "services/innerShop.h"
+#include "ui/HomeManager.h"
 
-namespace {
-engine::PreferencesStore& prefs() { return engine::Engine::current().prefs(); }
-}  // namespace
+engine::IAdvertisingService* quillmoorAds::service() {
+    return engine::Runtime::current().service<engine::IAdvertisingService>();
+}
 
-bool quillmoorAds::consentRecorded() { return prefs().hasKey(kConsentKey); }
+void quillmoorAds::start() {
+    engine::IAdvertisingService* ads = service();
+    if (consentRecorded()) {
+        if (ads) ads->initialize();
+    } else if (GDPRCanvas) {
+        GDPRCanvas->setActive(true);
+    }
+    if (isShop) {
+        rewardVideoIsAvailable = ads && ads->isRewardedVideoAvailable();
+        if (videoAdButton) videoAdButton->interactable = rewardVideoIsAvailable;
+    }
+    if (isInSoloGame) {
+        NbPL = engine::Engine::current().prefs().getInt(GameInterfaceManager::kBattlesLaunchedKey, 0);
+        interstitialRule();
+    }
+    if (isHome) hideBanner();
+}
 
-int quillmoorAds::recordedConsent() { return prefs().getInt(kConsentKey, 0) == 1 ? 1 : 0; }
+void quillmoorAds::interstitialRule() {
+    if (NbPL <= 0 || pubToutesLesXParties <= 0 || NbPL % pubToutesLesXParties != 0) return;
+    engine::IAdvertisingService* ads = service();
+    if (!ads || !ads->isInterstitialAvailable()) return;
+    if (battleRunning()) {
+        spdlog::info("No interstitial while a battle is running");
+        return;
+    }
+    ads->showInterstitial([self = engine::Ref<quillmoorAds>(this)](const std::string& advertiser) {
+        if (self) self->InterstitialClosed(advertiser);
+    });
+}
+
+bool quillmoorAds::battleRunning() {
+    if (PersistentManagerScript::Instance && PersistentManagerScript::Instance->isRunning) return true;
+    const GamePlateauManager* manager = sharedData::manager();
+    return manager && (manager->gameState == gameStateEnum::Playing || manager->gameState == gameStateEnum::Waiting);
+}
+
+void quillmoorAds::InterstitialClosed(const std::string& advertiser) {
+    engine::IAdvertisingService* ads = service();
+    if (ads && ads->debug()) spdlog::info("Interstitial closed from: " + advertiser + " -> Resume Game ");
+}
+
+// ---- consent ----
+
+void quillmoorAds::SetPersonalized() {
+    recordConsent(true);
+    if (engine::IAdvertisingService* ads = service()) ads->initialize();
+}
+
+void quillmoorAds::SetRandom() {
+    recordConsent(false);
+    if (engine::IAdvertisingService* ads = service()) ads->initialize();
+}
+
+// Only a new player is asked for a nickname: one who chose long ago keeps theirs.
+void quillmoorAds::closeGDPR() {
+    if (GDPRCanvas) GDPRCanvas->setActive(false);
+    HomeManager* home = HomeManager::Instance.get();
+    if (home && !engine::Engine::current().prefs().hasKey(HomeManager::_NEWPL)) home->openNicknameAfterConsent();
+}
+
+bool quillmoorAds::consentRecorded() {
+    const engine::IAdvertisingService* ads = service();
+    return ads && ads->consentRecorded();
+}
+
+int quillmoorAds::recordedConsent() {
+    const engine::IAdvertisingService* ads = service();
+    return ads ? ads->recordedConsent() : 0;
+}
 
 void quillmoorAds::recordConsent(bool personalised) {
-    prefs().setInt(kConsentKey, personalised ? 1 : 0);
-    prefs().save();
+    if (engine::IAdvertisingService* ads = service())
+        ads->recordConsent(personalised);
+    else
+        spdlog::error("No advertising service: the advertising consent is not recorded");
 }
 
-void quillmoorAds::askConsentThen(const std::function<void()>& answered) {
-    if (answered) answered();
+// ---- rewarded video ----
+
+void quillmoorAds::showRewardedVideo() {
+    engine::IAdvertisingService* ads = service();
+    if (!rewardVideoIsAvailable || !ads) {
+        spdlog::info("reward Video Is not Available");
+        return;
+    }
+    ads->showRewardedVideo([self = engine::Ref<quillmoorAds>(this)](bool completed, const std::string& advertiser) {
+        if (self) self->CompleteMethod(completed, advertiser);
+    });
 }
 
-void quillmoorAds::start() {}
-void quillmoorAds::closeGDPR() {}
-void quillmoorAds::SetRandom() {}
-void quillmoorAds::SetPersonalized() {}
-void quillmoorAds::showRewardedVideo() {}
-void quillmoorAds::showBanner() {}
-void quillmoorAds::switchBanner() {}
-void quillmoorAds::hideBanner() {}
-void quillmoorAds::CompleteMethod(bool, const std::string&) {}
-void quillmoorAds::InterstitialClosed(const std::string&) {}
+void quillmoorAds::CompleteMethod(bool completed, const std::string& advertiser) {
+    if (!completed || !isShop) return;
+    spdlog::debug("Rewarded video from {} watched to the end: the shop pays it", advertiser);
+    isShop->vid2mp();
+}
+
+// ---- banner ----
+
+void quillmoorAds::showBanner() {
+    engine::IAdvertisingService* ads = service();
+    if (ads && ads->isBannerAvailable()) ads->showBanner();
+}
+
+void quillmoorAds::switchBanner() {
+    if (engine::IAdvertisingService* ads = service()) ads->showBanner();
+}
+
+void quillmoorAds::hideBanner() {
+    if (engine::IAdvertisingService* ads = service()) ads->hideBanner();
+}

@@ -1,8 +1,10 @@
 #pragma once
-// The game's side of the advertising service. A stand-in until advertising arrives: it shows no
-// advertisement and no consent panel, and keeps only the player's consent to personalised
-// advertising, which the settings switch records and reads through it.
-#include <functional>
+// The game's side of the advertising service, one copy in each scene that shows advertising,
+// set up by the scene for its role: on the home screen it asks for the consent on first use and
+// hides the banner; in the battle against the computer it shows an interstitial every
+// `pubToutesLesXParties` battles launched, before the battle begins; in the shop it offers a
+// rewarded video that pays 2 MP. Its statics show and hide the banner and keep the consent,
+// which the settings switch records and reads through them.
 #include <string>
 
 #include "platform/core/Component.h"
@@ -10,6 +12,10 @@
 #include "platform/ui/Button.h"
 
 class innerShop;
+
+namespace engine {
+class IAdvertisingService;
+}
 
 class quillmoorAds : public engine::Component {
 public:
@@ -46,7 +52,10 @@ public:
     // Written to disk at once: a choice about personal data is never lost.
     static void recordConsent(bool personalised);
 
-    // The first run's consent question, then `answered` (the home opens the nickname dialog from
-    // it). With no consent panel yet it answers at once, leaving the non-personalised default.
-    static void askConsentThen(const std::function<void()>& answered);
+    // A battle is under way (shots are being fired): no interstitial may cover it.
+    static bool battleRunning();
+
+private:
+    void interstitialRule();
+    static engine::IAdvertisingService* service();
 };

@@ -75,6 +75,7 @@ protected:
 
 TEST_F(HomeScreen, AFirstRunGivesFiftyCoinsOnceAndAsksForTheNickname) {
     open(true);
+    h.tap("btNotPersonalised");  // the advertising consent comes first
     EXPECT_TRUE(DialogPseudo::Instance->isVisible());
     EXPECT_TRUE(home().InputNickname->isFocused());
     EXPECT_EQ(text("tunBarTxt"), "50");

@@ -181,10 +181,6 @@ TEST(Settings, ConsentIsRecordedThroughTheServiceAndReadBack) {
     test::Harness h(optionsFor());
     h.returningPlayer();
     ASSERT_TRUE(h.loadScene("MainMenu"));
-    bool answered = false;
-    quillmoorAds::askConsentThen([&] { answered = true; });
-    EXPECT_TRUE(answered);
-    EXPECT_FALSE(quillmoorAds::consentRecorded()) << "the player has not chosen yet";
     EXPECT_EQ(quillmoorAds::recordedConsent(), 0);
 
     openPanel(h);

@@ -115,8 +115,12 @@ public:
     std::string prefString(const std::string& key, const std::string& def = "") { return prefs().getString(key, def); }
     bool hasPref(const std::string& key) { return prefs().hasKey(key); }
     // A player who has played before, so that the home's first-run steps (the free coins, the
-    // nickname dialog over everything) stay out of the way of a test about something else.
-    void returningPlayer() { prefs().setInt("nepl", 400); }
+    // advertising consent and the nickname dialog over everything) stay out of the way of a test
+    // about something else.
+    void returningPlayer() {
+        prefs().setInt("nepl", 400);
+        prefs().setInt("adsConsent", 0);
+    }
 
 private:
     void pointer(engine::PointerPhase phase, engine::Vec2 screen, int finger);

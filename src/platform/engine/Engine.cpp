@@ -7,6 +7,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "platform/ads/HouseAdvertising.h"
 #include "platform/backend/Backend.h"
 #include "platform/core/Component.h"
 #include "platform/core/Time.h"
@@ -61,7 +62,11 @@ Engine::Engine(std::unique_ptr<Backend> backend, EngineOptions options)
     purchases_ = std::make_unique<SandboxStore>(
         *prefs_, *locale_, SandboxStore::Options{assetDir_ + "/data/products.json", backend_->renderer() == nullptr});
     runtime_.provide<IPurchaseService>(purchases_.get());
+    houseAds_ = std::make_unique<HouseAdvertising>(*prefs_, *locale_, assetDir_);
+    runtime_.provide<IAdvertisingService>(houseAds_.get());
 }
+
+void Engine::provideAdvertising(IAdvertisingService& service) { runtime_.provide<IAdvertisingService>(&service); }
 
 Engine::~Engine() {
     Runtime::Scope scope(runtime_);

@@ -40,6 +40,8 @@ class PreferencesStore;
 class Localization;
 class NotificationSchedule;
 class SandboxStore;
+class HouseAdvertising;
+class IAdvertisingService;
 
 struct EngineOptions {
     std::string assetDir;   // required: the folder of art/, data/ and locale/
@@ -75,6 +77,11 @@ public:
     NotificationSchedule& notifications() { return *notifications_; }
     // The purchase service's provider; game code reaches it as the IPurchaseService service.
     SandboxStore& purchases() { return *purchases_; }
+    // House advertising, the run's advertising service unless another is provided; game code
+    // reaches the service as IAdvertisingService.
+    HouseAdvertising& houseAds() { return *houseAds_; }
+    // A real ad network in place of house advertising, before the first scene loads.
+    void provideAdvertising(IAdvertisingService& service);
     const std::string& assetDir() const { return assetDir_; }
 
     // One frame of dt seconds of game time.
@@ -108,6 +115,7 @@ private:
     std::unique_ptr<Localization> locale_;
     std::unique_ptr<NotificationSchedule> notifications_;
     std::unique_ptr<SandboxStore> purchases_;
+    std::unique_ptr<HouseAdvertising> houseAds_;
     std::string assetDir_;
     std::vector<PointerInput> pendingPointers_;
     std::vector<KeyInput> pendingKeys_;

@@ -48,6 +48,7 @@ public:
 
     // The polled state that Input reads.
     const InputState& input() const { return input_; }
+    InputState& input() { return input_; }
 
 private:
     struct PointerState {

@@ -15,6 +15,10 @@ const InputState& state() {
 }  // namespace
 
 bool Input::getKeyDown(Key k) { return state().keyDown(k); }
+bool Input::takeKeyDown(Key k) {
+    EventSystem* events = Runtime::exists() ? Runtime::current().service<EventSystem>() : nullptr;
+    return events && events->input().takeKeyDown(k);
+}
 bool Input::getKey(Key k) { return state().keyHeld(k); }
 bool Input::getKeyUp(Key k) { return state().keyUp(k); }
 

@@ -21,6 +21,9 @@ public:
     static bool getKeyDown(Key k);  // pressed during this frame
     static bool getKey(Key k);      // held
     static bool getKeyUp(Key k);
+    // getKeyDown, taking the press for the caller: an overlay above the game (an advertisement)
+    // keeps the back key from the screens under it.
+    static bool takeKeyDown(Key k);
     static int touchCount();
     // A default touch when index is out of range.
     static Touch getTouch(int index);

@@ -20,6 +20,12 @@ public:
     bool keyDown(Key k) const { return key(k).down; }
     bool keyHeld(Key k) const { return key(k).held; }
     bool keyUp(Key k) const { return key(k).up; }
+    // Whether the key was pressed this frame; what reads it afterwards this frame sees no press.
+    bool takeKeyDown(Key k) {
+        const bool down = key(k).down;
+        keys_[static_cast<std::size_t>(k)].down = false;
+        return down;
+    }
     const std::vector<Touch>& touches() const { return touches_; }
     bool primaryHeld() const { return primaryHeld_; }
     bool primaryDown() const { return primaryDown_; }
