@@ -56,8 +56,9 @@ void tick() { soundManager::play(&soundManager::tick); }
 
 // The centre of cell `index` of a three-column grid whose first row's top is `top`.
 engine::Vec2 cellCentre(std::size_t index, float top, engine::Vec2 card, float rowPitch) {
+    const std::size_t rowIndex = index / 3;
     const float column = static_cast<float>(index % 3) - 1.0f;
-    const float row = static_cast<float>(index / 3);
+    const float row = static_cast<float>(rowIndex);
     return {column * kColumnPitch, -(top + row * rowPitch + card.y / 2)};
 }
 

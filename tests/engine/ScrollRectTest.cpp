@@ -89,6 +89,21 @@ TEST_F(ScrollList, TheArrowKeysWalkTheFocusThroughTheWholeList) {
     EXPECT_EQ(h.engine().focus().focused(), &h.get("row0"));
 }
 
+// Over the list a notch towards the user scrolls it down; elsewhere the wheel leaves it alone.
+TEST_F(ScrollList, TheWheelScrollsTheListUnderTheMouse) {
+    h.moveScreen(h.screenPointOf(h.get("viewport")));
+    h.backend().turnWheel(-2);
+    h.frame();
+    EXPECT_FLOAT_EQ(scroll().offset(), 2 * scroll().wheelStep);
+    h.backend().turnWheel(1);
+    h.frame();
+    EXPECT_FLOAT_EQ(scroll().offset(), scroll().wheelStep);
+    h.moveScreen({5, 5});
+    h.backend().turnWheel(-3);
+    h.frame();
+    EXPECT_FLOAT_EQ(scroll().offset(), scroll().wheelStep);
+}
+
 // Row 5 lies below the viewport until the list scrolls: a tap where it is drawn reaches nothing,
 // and once it scrolls into view the tap clicks it.
 TEST_F(ScrollList, RowsOutsideTheViewportTakeNoTapsUntilScrolledIn) {

@@ -27,7 +27,6 @@ const engine::DateTime kSunday14 = engine::DateTime::fromCivil(2025, 9, 14, 10);
 
 class Shop : public ::testing::Test {
 protected:
-    explicit Shop(test::HarnessOptions options = {}) : h(options) {}
     test::Harness h;
 
     void open(engine::DateTime day = kFriday) {

@@ -61,6 +61,12 @@ void ScrollRect::update() {
         if (Input::getKeyDown(Key::Down)) setOffset(offset_ + keyStep);
         if (Input::getKeyDown(Key::Up)) setOffset(offset_ - keyStep);
     }
+    // The wheel turns the list under the mouse, a notch away from the user bringing earlier rows.
+    const auto* viewport = gameObject().getComponent<RectTransform>();
+    const float wheel = Input::mouseScrollDelta();
+    if (wheel != 0 && viewport && viewport->screenRect().contains(Input::mousePosition()) &&
+        CanvasGroup::allowsInteraction(gameObject()))
+        setOffset(offset_ - wheel * wheelStep);
     if (const RectTransform* target = focusMoved ? focused->getComponent<RectTransform>() : nullptr)
         scrollIntoView(*target);
     lastFocus_.reset(focused);

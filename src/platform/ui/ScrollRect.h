@@ -1,8 +1,8 @@
 #pragma once
 // A vertical scrolling list: its content, anchored at the top of this object's rectangle (the
-// viewport, which masks it), moves with a drag and with the Up and Down keys, never past either
-// end. A control of the content that takes the keyboard focus is scrolled into view, and the
-// arrows scroll on where the focus can go no further within the viewport.
+// viewport, which masks it), moves with a drag, with the mouse wheel over it and with the Up and
+// Down keys, never past either end. A control of the content that takes the keyboard focus is
+// scrolled into view, and the arrows scroll on where the focus can go no further in view.
 #include "platform/input/PointerHandlers.h"
 #include "platform/ui/RectTransform.h"
 
@@ -13,6 +13,8 @@ public:
     Ref<RectTransform> content;
     // Reference pixels one press of an arrow key moves.
     float keyStep = 160;
+    // Reference pixels one notch of the mouse wheel moves.
+    float wheelStep = 120;
 
     // How far the content is scrolled up from its top, in reference pixels.
     float offset() const { return offset_; }
