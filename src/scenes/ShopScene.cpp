@@ -1,5 +1,5 @@
-// The shop's panel shrinks with its texts where the window is smaller than it, and stands in the
-// room under the top bar.
+// The shop's list keeps its reference width and shrinks with the window where it is narrower; it
+// takes the room under the top bar, above the line of the purchase messages.
 #include "scenes/ShopScene.h"
 
 #include <algorithm>
@@ -10,32 +10,23 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/LayoutOnResize.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "progression/scoreManager.h"
 #include "records/PersistentManagerScript.h"
 #include "scenes/HomeScreenParts.h"
 #include "scenes/PlayerStoreDefinition.h"
 #include "scenes/SceneKit.h"
+#include "scenes/ShopParts.h"
+#include "services/IAPinit.h"
+#include "services/innerShop.h"
+#include "services/quillmoorAds.h"
 #include "ui/HomeManager.h"
 
 namespace {
 
 const engine::Color kBackground{58, 52, 40, 255};
-const engine::Color kInk{40, 34, 24, 255};
-constexpr engine::Vec2 kPanel{1000, 600};
 constexpr float kEdge = 20;
-
-void addPanel(engine::GameObject& canvas, engine::Ref<engine::GameObject>& out) {
-    auto& panel = kit::image(canvas, "ShopPanel", {{0.5f, 0.5f}, {0, 0}, kPanel}, "dialog_panel");
-    panel.raycastTarget = false;
-    auto& title = kit::label(panel.gameObject(), "shopTitle", {{0.5f, 0.5f}, {0, 200}, {760, 90}},
-                             home_screen::phrase("shopTitle"), 72, kInk);
-    title.bold = true;
-    kit::image(panel.gameObject(), "shopCrate", {{0.5f, 0.5f}, {-300, -40}, {260, 220}}, "home_shop_crate")
-        .raycastTarget = false;
-    kit::label(panel.gameObject(), "shopComingSoon", {{0.5f, 0.5f}, {140, -40}, {560, 300}},
-               home_screen::phrase("shopComingSoon"), 40, kInk);
-    out.reset(&panel.gameObject());
-}
+constexpr float kMessageHeight = 64;
 
 void addBackButton(engine::GameObject& canvas, HomeScreenParts& parts) {
     auto& back =
@@ -44,15 +35,49 @@ void addBackButton(engine::GameObject& canvas, HomeScreenParts& parts) {
     parts.config.reset(&back.gameObject());
 }
 
-void layout(const engine::Ref<engine::Canvas>& canvas, const HomeScreenParts& parts,
-            const engine::Ref<engine::GameObject>& panel) {
-    if (!canvas || !panel) return;
-    const engine::Vec2 size = canvas->size();
-    const float top = home_screen::layoutTopBar(parts, size) + kEdge;
-    const engine::Vec2 room{size.x - 2 * kEdge, std::max(1.0f, size.y - top - kEdge)};
-    const float s = std::min({1.0f, room.x / kPanel.x, room.y / kPanel.y});
-    panel->getComponent<engine::RectTransform>()->place({0.5f, 0}, {0, kEdge + room.y / 2}, kPanel);
-    panel->transform().setLocalScale({s, s, 1});
+// Where a purchase tells what went wrong (or right); empty until then.
+engine::Text& addMessageLine(engine::GameObject& canvas) {
+    auto& message =
+        kit::label(canvas, "shopMessage", {{0.5f, 0}, {0, kEdge + kMessageHeight / 2}, {1200, kMessageHeight}}, "", 36,
+                   engine::Color{255, 236, 190, 255});
+    message.raycastTarget = false;
+    return message;
+}
+
+struct Layout {
+    engine::Ref<engine::Canvas> canvas;
+    HomeScreenParts parts;
+    engine::Ref<engine::GameObject> viewport, message;
+};
+
+void layout(const Layout& l) {
+    if (!l.canvas || !l.viewport) return;
+    const engine::Vec2 size = l.canvas->size();
+    const float top = home_screen::layoutTopBar(l.parts, size) + kEdge;
+    const float bottom = kEdge + kMessageHeight;
+    const engine::Vec2 room{size.x - 2 * kEdge, std::max(1.0f, size.y - top - bottom)};
+    const float s = std::min(1.0f, room.x / shop_scene::kListWidth);
+    l.viewport->getComponent<engine::RectTransform>()->place({0.5f, 0}, {0, bottom + room.y / 2},
+                                                             {shop_scene::kListWidth, room.y / s});
+    l.viewport->transform().setLocalScale({s, s, 1});
+    if (l.message)
+        l.message->getComponent<engine::RectTransform>()->sizeDelta.x = std::min(size.x - 2 * kEdge, 1200.0f);
+}
+
+// The components the shop's controls call, wired to one another before any of them starts.
+struct Services {
+    innerShop& shop;
+    IAPinit& iap;
+    quillmoorAds& ads;
+};
+
+Services addServices() {
+    auto& shop = engine::createGameObject("innerShop").addComponent<innerShop>();
+    auto& iap = engine::createGameObject("IAPinit").addComponent<IAPinit>();
+    iap.onHome = false;
+    auto& ads = engine::createGameObject("quillmoorAds").addComponent<quillmoorAds>();
+    ads.isShop.reset(&shop);
+    return {shop, iap, ads};
 }
 
 }  // namespace
@@ -69,15 +94,17 @@ void buildShopScene(engine::Scene&) {
     auto& canvas = kit::canvas("ShopCanvas", 0);
     auto& home = engine::createGameObject("HomeManager").addComponent<HomeManager>();
     home.inputGroup.reset(&canvas.addComponent<engine::CanvasGroup>());
-    HomeScreenParts parts;
-    home_screen::addProfile(canvas, parts, false);
-    home_screen::addCounters(canvas, parts, false);
-    addBackButton(canvas, parts);
-    engine::Ref<engine::GameObject> panel;
-    addPanel(canvas, panel);
-    home_screen::wire(home, parts, store);
-    canvas.addComponent<engine::LayoutOnResize>().apply =
-        [c = engine::Ref<engine::Canvas>(canvas.getComponent<engine::Canvas>()), parts, panel] {
-            layout(c, parts, panel);
-        };
+    const Services services = addServices();
+    Layout l;
+    l.canvas = canvas.getComponent<engine::Canvas>();
+    l.viewport = &shop_scene::addList(canvas, services.shop, services.iap, services.ads).viewport;
+    home_screen::addProfile(canvas, l.parts, false);
+    home_screen::addCounters(canvas, l.parts, false);
+    addBackButton(canvas, l.parts);
+    l.message = &addMessageLine(canvas).gameObject();
+    home_screen::wire(home, l.parts, store);
+
+    shop_scene::addRewardPopup(kit::canvas("ShopRewardCanvas", 5), services.shop);
+    shop_scene::addShopDialogs(kit::canvas("DialogCanvas", 10), services.shop, services.ads);
+    canvas.addComponent<engine::LayoutOnResize>().apply = [l] { layout(l); };
 }

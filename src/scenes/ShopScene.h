@@ -1,6 +1,7 @@
 #pragma once
-// "Shop": until the shop's own content exists, an honest "coming soon" panel in the shop's own
-// look, under the player's experience, coins and MP, with a button and the back key leading home.
+// "Shop": under the player's experience, coins and MP, a scrolling list of the six packs sold
+// for real money, the exchanges of MP for coins or experience, the video that pays 2 MP and, on
+// Saturdays and Sundays, a special offer. A button and the back key lead home.
 namespace engine {
 class Scene;
 }

@@ -296,14 +296,14 @@ TEST_F(HomeScreen, TheBackKeyClosesTheSettingsOrTheRewardPanelAlone) {
     EXPECT_TRUE(DialogQuit::Instance->isVisible()) << "with nothing open the next press asks";
 }
 
-TEST_F(HomeScreen, TheShopComesSoonAndLeadsHome) {
+TEST_F(HomeScreen, TheShopCarriesTheCountersAndLeadsHome) {
     open();
     store().AddCoins(70);
     h.tap("BoutonShop");
     h.frame();
     ASSERT_EQ(h.activeScene(), "Shop");
     EXPECT_EQ(text("tunBarTxt"), "70");
-    EXPECT_FALSE(text("shopComingSoon").empty());
+    EXPECT_NE(h.find("bt1"), nullptr);
     EXPECT_EQ(text("expBarTxt"), "0/499");
     h.pressKey(engine::Key::Back);
     h.frame();

@@ -10,6 +10,7 @@
 #include "platform/render/EstimatedTextMetrics.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextLayout.h"
 #include "support/Harness.h"
@@ -28,6 +29,7 @@ const std::map<std::string, std::vector<std::string>> kShownLater = {
     {"rewardTxt3", {"#+9999"}},
     {"rewardTxt4", {"#+99"}},
     {"keyRewardText", {"#999"}},
+    {"rewardTxtGo", {"#+100000"}},  // the shop's reward pop-up
     {"tooltipText", {"yourRank", "enemyRank", "radarYourTurn", "radarEnemyTurn", "yourUnitsTip", "enemyUnitsTip"}},
 };
 
@@ -44,6 +46,12 @@ std::vector<std::string> textsOf(const engine::Text& text, const engine::Localiz
     return texts;
 }
 
+// A text of a scrolling list is read where the list brings it into view.
+void scrollIntoView(const engine::RectTransform& rt) {
+    for (const engine::GameObject* o = rt.gameObject().parent(); o; o = o->parent())
+        if (auto* scroll = o->getComponent<engine::ScrollRect>()) scroll->scrollIntoView(rt);
+}
+
 // The names of the texts that do not fit, with their language and what they say.
 std::vector<std::string> overflowing(test::Harness& h, const std::string& scene) {
     engine::EstimatedTextMetrics metrics;
@@ -53,6 +61,7 @@ std::vector<std::string> overflowing(test::Harness& h, const std::string& scene)
         auto* text = object->getComponent<engine::Text>();
         const auto* rt = object->getComponent<engine::RectTransform>();
         if (!text || !rt || !rt->canvas()) continue;
+        scrollIntoView(*rt);
         const engine::Rect box = engine::TextLayout::visibleBox(rt->screenRect(), h.backend().screenSize());
         const float scale = rt->canvas()->scaleFactor() * rt->canvasScale().y;
         const std::string built = text->text;
@@ -75,6 +84,8 @@ TEST(TextFitTest, EveryPhraseOfEveryLanguageFitsEveryElementItAppearsIn) {
                 options.screen = screen;
                 options.language = language;
                 test::Harness h(options);
+                // A Saturday: the weekend's offer and panels are there to read too.
+                h.wallClock().setLocal(engine::DateTime::fromCivil(2025, 9, 13, 10));
                 ASSERT_TRUE(h.loadScene(scene));
                 h.frame();
                 for (std::string& fault : overflowing(h, scene)) faults.push_back(std::move(fault));

@@ -19,6 +19,8 @@ public:
     // Appends what happened since the last call; sets quit when the window was closed.
     virtual void pollEvents(std::vector<PointerInput>& pointers, std::vector<KeyInput>& keys,
                             std::vector<TextEdit>& edits, bool& quit) = 0;
+    // Mouse wheel notches turned since the last call, away from the user positive; 0 without a wheel.
+    virtual float takeWheel() { return 0; }
     virtual Renderer* renderer() = 0;  // null: nothing is drawn
     virtual AudioDevice& audio() = 0;
     Vec2 screenSize() const override = 0;

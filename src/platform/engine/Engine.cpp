@@ -145,6 +145,7 @@ void Engine::frame(double dt) {
         events_->processPointer(p);
     }
     for (const auto& edit : edits) events_->processText(edit);
+    events_->processWheel(backend_->takeWheel());
 
     runtime_.runStarts();
     runFixedSteps(dt);

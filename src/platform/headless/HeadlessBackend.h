@@ -13,6 +13,13 @@ class HeadlessBackend : public Backend {
 public:
     explicit HeadlessBackend(Vec2 screenSize = {1920, 1080}) : screen_(screenSize) {}
     void pollEvents(std::vector<PointerInput>&, std::vector<KeyInput>&, std::vector<TextEdit>&, bool&) override {}
+    float takeWheel() override {
+        const float turned = wheel_;
+        wheel_ = 0;
+        return turned;
+    }
+    // The mouse wheel turned by `notches` before the next frame.
+    void turnWheel(float notches) { wheel_ += notches; }
     Renderer* renderer() override { return nullptr; }
     AudioDevice& audio() override { return audio_; }
     RecordingAudioDevice& silentAudio() { return audio_; }
@@ -38,6 +45,7 @@ private:
     Vec2 screen_;
     double clock_ = 0;
     bool fullscreen_ = false;
+    float wheel_ = 0;
     std::vector<std::string> requestedUrls_;
     bool screenSleepAllowed_ = false;
     RecordingAudioDevice audio_{clock_};

@@ -32,6 +32,7 @@ public:
     void beginFrame(Vec2 screenSize);
     void processPointer(const PointerInput& p);
     void processKey(const KeyInput& k);
+    void processWheel(float notches) { input_.recordWheel(notches); }
     // Goes to the text input handlers of the selected object.
     void processText(const TextEdit& edit);
     // Whether the selected object takes typed text now.

@@ -33,5 +33,6 @@ bool Input::getMouseButton(int button) { return button == 0 && state().primaryHe
 bool Input::getMouseButtonDown(int button) { return button == 0 && state().primaryDown(); }
 bool Input::getMouseButtonUp(int button) { return button == 0 && state().primaryUp(); }
 Vec2 Input::mousePosition() { return state().primaryPosition(); }
+float Input::mouseScrollDelta() { return state().wheel(); }
 
 }  // namespace engine

@@ -32,6 +32,8 @@ public:
     static bool getMouseButtonDown(int button);
     static bool getMouseButtonUp(int button);
     static Vec2 mousePosition();
+    // Wheel notches turned this frame, away from the user positive.
+    static float mouseScrollDelta();
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@ constexpr int kPrimaryPointer = 0;  // the mouse, or the first finger
 void InputState::beginFrame() {
     for (auto& k : keys_) k.down = k.up = false;
     primaryDown_ = primaryUp_ = false;
+    wheel_ = 0;
     std::erase_if(touches_,
                   [](const Touch& t) { return t.phase == PointerPhase::Ended || t.phase == PointerPhase::Canceled; });
     for (auto& t : touches_) {

@@ -16,6 +16,8 @@ public:
     void beginFrame();
     void recordKey(const KeyInput& k);
     void recordPointer(const PointerInput& p);
+    void recordWheel(float notches) { wheel_ += notches; }
+    float wheel() const { return wheel_; }
 
     bool keyDown(Key k) const { return key(k).down; }
     bool keyHeld(Key k) const { return key(k).held; }
@@ -50,6 +52,7 @@ private:
     bool primaryHeld_ = false;
     bool primaryDown_ = false;
     bool primaryUp_ = false;
+    float wheel_ = 0;
 };
 
 }  // namespace engine

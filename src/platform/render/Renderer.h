@@ -1,6 +1,7 @@
 #pragma once
 // What the engine draws through. Two implementations: SDL2 (window or offscreen) and null.
 // Coordinates are output pixels, origin top-left, y down.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,9 @@ public:
     virtual void beginFrame(Color clear) = 0;
     virtual void drawSprite(const SpriteDraw& draw) = 0;
     virtual void drawText(const TextDraw& draw) = 0;
+    // Keeps the draws that follow inside an area of the output (a scrolling list's viewport);
+    // none lifts the limit. The default draws everywhere: fine where nothing is shown.
+    virtual void setClip(const std::optional<Rect>& area) { (void)area; }
     // Shows the frame (a window) or keeps it for reading back (offscreen).
     virtual void endFrame() = 0;
 

@@ -35,6 +35,7 @@ public:
     Vec2 screenSize() const override { return renderer_->outputSize(); }
     float screenDpi() const override;
     // Fullscreen at the desktop's resolution, so that nothing changes the display's mode.
+    float takeWheel() override { return translator_.takeWheel(); }
     void toggleFullscreen() override;
     // The desktop's browser; offscreen nobody would see the page, so nothing is opened.
     bool openUrl(const std::string& url) override;

@@ -22,8 +22,18 @@ void SdlEventTranslator::translate(const SDL_Event& event, std::vector<PointerIn
     case SDL_KEYDOWN:
     case SDL_KEYUP: key(event, keys, edits); break;
     case SDL_TEXTINPUT: edits.push_back({event.text.text, false}); break;
+    case SDL_MOUSEWHEEL:
+        wheel_ += static_cast<float>(
+            event.wheel.direction == static_cast<Uint32>(SDL_MOUSEWHEEL_FLIPPED) ? -event.wheel.y : event.wheel.y);
+        break;
     default: break;
     }
+}
+
+float SdlEventTranslator::takeWheel() {
+    const float turned = wheel_;
+    wheel_ = 0;
+    return turned;
 }
 
 void SdlEventTranslator::mouseButton(const SDL_Event& event, std::vector<PointerInput>& pointers) {

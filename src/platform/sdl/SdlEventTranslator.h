@@ -21,6 +21,8 @@ public:
     // Output pixels per window coordinate (above 1 on a high-density screen), and the output size
     // that touch positions (0..1) are scaled to.
     void setScale(Vec2 pixelsPerPoint, Vec2 outputSize);
+    // The wheel's notches translated since the last call.
+    float takeWheel();
     // Appends what the event means; quit is set by a request to close.
     void translate(const SDL_Event& event, std::vector<PointerInput>& pointers, std::vector<KeyInput>& keys,
                    std::vector<TextEdit>& edits, bool& quit);
@@ -39,6 +41,7 @@ private:
     Vec2 pixelsPerPoint_{1, 1};
     Vec2 outputSize_{1, 1};
     bool mouseDown_ = false;
+    float wheel_ = 0;
     std::array<std::optional<std::int64_t>, kMaxFingers> fingers_{};
 };
 

@@ -285,6 +285,18 @@ void SdlRenderer::drawText(const TextDraw& draw) {
     SDL_RenderCopyF(renderer_.get(), text->texture.get(), nullptr, &dst);
 }
 
+// Whole pixels, covering every pixel the area touches; our own canvas reads the same limit back.
+void SdlRenderer::setClip(const std::optional<Rect>& area) {
+    if (!area) {
+        SDL_RenderSetClipRect(renderer_.get(), nullptr);
+        return;
+    }
+    const int x0 = static_cast<int>(std::floor(area->x)), y0 = static_cast<int>(std::floor(area->y));
+    const int x1 = static_cast<int>(std::ceil(area->x + area->w)), y1 = static_cast<int>(std::ceil(area->y + area->h));
+    const SDL_Rect clip{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    SDL_RenderSetClipRect(renderer_.get(), &clip);
+}
+
 TextMetrics& SdlRenderer::textMetrics() { return *text_; }
 
 void SdlRenderer::endFrame() {

@@ -25,6 +25,7 @@ public:
     void beginFrame(Color clear) override;
     void drawSprite(const SpriteDraw& draw) override;
     void drawText(const TextDraw& draw) override;
+    void setClip(const std::optional<Rect>& area) override;
     TextMetrics& textMetrics() override;
     void endFrame() override;
     void beginGround(Color clear) override;

@@ -91,9 +91,18 @@ bool SoftwareCanvas::drawable() {
     return true;
 }
 
+// The surface, or the part of it SDL's clip rectangle leaves to draw in.
+SDL_Rect SoftwareCanvas::bounds() const {
+    const SDL_Rect whole{0, 0, surface_->w, surface_->h};
+    if (!SDL_RenderIsClipEnabled(&renderer_)) return whole;
+    SDL_Rect clip, shown;
+    SDL_RenderGetClipRect(&renderer_, &clip);
+    return SDL_IntersectRect(&whole, &clip, &shown) ? shown : SDL_Rect{0, 0, 0, 0};
+}
+
 bool SoftwareCanvas::fill(const SDL_Rect& rect, Color colour) {
     if (!drawable()) return false;
-    const SDL_Rect bounds{0, 0, surface_->w, surface_->h};
+    const SDL_Rect bounds = this->bounds();
     SDL_Rect clipped;
     if (!SDL_IntersectRect(&rect, &bounds, &clipped)) return true;
     const std::uint32_t pixel = pixelOf(colour);
@@ -150,7 +159,7 @@ bool SoftwareCanvas::copy(SDL_Texture& texture, const SDL_Rect& src, const SDL_R
     const bool scaled = src.w != dst.w || src.h != dst.h;
     std::uint32_t factors = 0;
     if (!surface_ || src.w <= 0 || src.h <= 0 || !readable(texture, scaled, factors) || !drawable()) return false;
-    const SDL_Rect bounds{0, 0, surface_->w, surface_->h};
+    const SDL_Rect bounds = this->bounds();
     SDL_Rect shown;
     if (dst.w <= 0 || dst.h <= 0 || !SDL_IntersectRect(&dst, &bounds, &shown)) return true;
     void* pixels = nullptr;

@@ -56,6 +56,7 @@ private:
         int r = 0, g = 0, b = 0, a = 24;  // bit offsets of the channels (a: alpha or the unused byte)
     };
     void refresh();
+    SDL_Rect bounds() const;
     bool drawable();
     std::uint32_t pixelOf(Color colour) const;
     void restoreRows(int x0, int y0, int x1, int y1);

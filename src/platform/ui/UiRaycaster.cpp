@@ -4,6 +4,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/DevPanel.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiRenderer.h"
 
@@ -40,6 +41,8 @@ GameObject* UiRaycaster::hitInTree(GameObject& node, Vec2 screen, bool parentBlo
     const CanvasGroup* group = activeGroup(node);
     bool blocks = parentBlocks;
     if (group) blocks = group->blocksRaycasts && (parentBlocks || group->ignoreParentGroups);
+    // Outside a mask (the mask's own rectangle included) nothing is there to hit.
+    if (const RectMask* mask = RectMask::of(node); mask && !mask->clip(std::nullopt).contains(screen)) return nullptr;
     const auto& children = node.children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         GameObject& child = **it;

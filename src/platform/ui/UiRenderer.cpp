@@ -1,6 +1,7 @@
 #include "platform/ui/UiRenderer.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneManager.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/DevPanel.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -60,17 +62,22 @@ void drawText(const Text& text, const RectTransform& rt, float canvasScale, Rend
     if (d.fontSize >= kMinFontPixels) renderer.drawText(d);
 }
 
-void drawNode(const GameObject& node, float canvasScale, Renderer& renderer) {
-    if (const auto* rt = node.getComponent<RectTransform>()) {
+// `clip` is the area a mask above leaves; what lies wholly outside it is not drawn at all.
+void drawNode(const GameObject& node, float canvasScale, Renderer& renderer, const std::optional<Rect>& clip) {
+    if (const auto* rt = node.getComponent<RectTransform>(); rt && (!clip || overlaps(*clip, rt->screenRect()))) {
         for (const auto& c : node.components()) {
             if (!c->alive() || !c->enabled()) continue;
             if (const auto* image = dynamic_cast<const Image*>(c.get())) drawImage(*image, *rt, renderer);
             if (const auto* text = dynamic_cast<const Text*>(c.get())) drawText(*text, *rt, canvasScale, renderer);
         }
     }
+    const RectMask* mask = RectMask::of(node);
+    const std::optional<Rect> below = mask ? std::optional<Rect>(mask->clip(clip)) : clip;
+    if (mask) renderer.setClip(below);
     for (const GameObject* child : node.children())
         if (child->activeSelf() && !child->destroyed() && !child->getComponent<Canvas>())
-            drawNode(*child, canvasScale, renderer);
+            drawNode(*child, canvasScale, renderer, below);
+    if (mask) renderer.setClip(clip);
 }
 
 void drawPanel(const DevPanel& panel, Renderer& renderer) {
@@ -133,7 +140,7 @@ const std::vector<DevPanel*>& UiRenderer::panelsInDrawOrder(SceneManager& scenes
 
 void UiRenderer::draw(SceneManager& scenes, Renderer& renderer) {
     for (const Canvas* canvas : canvasesInDrawOrder(scenes))
-        drawNode(canvas->gameObject(), canvas->scaleFactor(), renderer);
+        drawNode(canvas->gameObject(), canvas->scaleFactor(), renderer, std::nullopt);
     for (const DevPanel* panel : panelsInDrawOrder(scenes)) drawPanel(*panel, renderer);
 }
 
