@@ -205,8 +205,11 @@ TEST_F(Shop, TheWeekendOfferByTheCalendar) {
         for (const char* block : {"op1", "op2", "op3"})
             EXPECT_EQ(shown(block), c.block && std::string(c.block) == block) << block;
         if (c.block) {
+            const IAPinit& iap = *h.component<IAPinit>("IAPinit");
             tapInList(std::string("opBuy") + (c.block + 2));
-            EXPECT_FALSE(h.component<IAPinit>("IAPinit")->purchaseInProgress) << "no price yet, no purchase";
+            EXPECT_TRUE(iap.purchaseInProgress) << "the offer buys its pack once its price is known";
+            h.seconds(1);
+            EXPECT_FALSE(iap.purchaseInProgress) << "the store has answered";
         }
     }
 }
