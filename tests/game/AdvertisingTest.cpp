@@ -207,6 +207,14 @@ TEST_F(Advertising, AReturningPlayerWhoChoseSeesNoPanelAndTheServiceStarts) {
     EXPECT_TRUE(ads().initialized());
 }
 
+// The consent answered, the game left before the nickname was chosen: the next start asks it.
+TEST_F(Advertising, ANewPlayerWhoAnsweredIsAskedTheNicknameWithoutThePanel) {
+    h.prefs().setInt("adsConsent", 1);
+    ASSERT_TRUE(h.loadScene("MainMenu"));
+    EXPECT_FALSE(active("GDPRCanvas"));
+    EXPECT_TRUE(DialogPseudo::Instance->isVisible());
+}
+
 // A player from before advertising is asked once, and keeps the nickname chosen long ago.
 TEST_F(Advertising, AReturningPlayerWhoNeverChoseIsAskedButKeepsTheNickname) {
     h.prefs().setInt("nepl", 400);
