@@ -18,6 +18,7 @@
 #include "support/Harness.h"
 #include "support/LogCapture.h"
 #include "ui/dialogs/DialogPseudo.h"
+#include "ui/dialogs/DialogQuit.h"
 
 namespace {
 
@@ -190,8 +191,11 @@ TEST_P(ConsentPanel, EitherChoiceIsRecordedStartsTheServiceAndAsksTheNickname) {
 
 INSTANTIATE_TEST_SUITE_P(Choices, ConsentPanel, ::testing::Values("btPersonalised", "btNotPersonalised"));
 
-TEST_F(Advertising, TheConsentPanelLinksToThePrivacyPolicyAndStaysOpen) {
+TEST_F(Advertising, TheConsentPanelLinksToThePrivacyPolicyAndWaitsForAnAnswer) {
     ASSERT_TRUE(h.loadScene("MainMenu"));
+    h.pressKey(engine::Key::Back);
+    EXPECT_TRUE(active("GDPRCanvas"));
+    EXPECT_FALSE(DialogQuit::Instance->isVisible()) << "the home under it never saw the key";
     h.tap("btPrivacy");
     ASSERT_EQ(h.backend().requestedUrls().size(), 1u);
     EXPECT_EQ(h.backend().requestedUrls()[0], "https://quillmoor-games.example/privacy");
