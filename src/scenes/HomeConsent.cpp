@@ -9,6 +9,7 @@
 #include "scenes/HomeDialogKit.h"
 #include "scenes/SettingsDefinition.h"
 #include "services/quillmoorAds.h"
+#include "ui/CloseOnBackKey.h"
 
 using namespace home_dialogs;
 
@@ -53,5 +54,7 @@ void addHomeConsent(engine::GameObject& canvas) {
     addChoices(frame.panel, ads);
     dialogButton(frame.panel, "btPrivacy", kPrivacy, "button_grey", "settingsPrivacy",
                  [url = privacyPage()] { engine::openUrl(url); });
+    // The question waits for an answer: the back key neither closes it nor reaches the home under it.
+    frame.object.addComponent<CloseOnBackKey>().close = [] {};
     frame.object.setActive(false);
 }

@@ -21,6 +21,8 @@ void quillmoorAds::start() {
     engine::IAdvertisingService* ads = service();
     if (consentRecorded()) {
         if (ads) ads->initialize();
+        // A new player who answered and left before naming themselves is asked again.
+        if (isHome) askNewPlayerNickname();
     } else if (GDPRCanvas) {
         GDPRCanvas->setActive(true);
     }
@@ -71,9 +73,13 @@ void quillmoorAds::SetRandom() {
     if (engine::IAdvertisingService* ads = service()) ads->initialize();
 }
 
-// Only a new player is asked for a nickname: one who chose long ago keeps theirs.
 void quillmoorAds::closeGDPR() {
     if (GDPRCanvas) GDPRCanvas->setActive(false);
+    askNewPlayerNickname();
+}
+
+// Only a new player is asked: one who chose a nickname long ago keeps it.
+void quillmoorAds::askNewPlayerNickname() {
     HomeManager* home = HomeManager::Instance.get();
     if (home && !engine::Engine::current().prefs().hasKey(HomeManager::_NEWPL)) home->openNicknameAfterConsent();
 }

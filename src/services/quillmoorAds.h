@@ -52,10 +52,10 @@ public:
     // Written to disk at once: a choice about personal data is never lost.
     static void recordConsent(bool personalised);
 
-    // A battle is under way (shots are being fired): no interstitial may cover it.
-    static bool battleRunning();
-
 private:
     void interstitialRule();
+    // A battle is under way (shots are being fired): no interstitial may cover it.
+    static bool battleRunning();
+    void askNewPlayerNickname();
     static engine::IAdvertisingService* service();
 };

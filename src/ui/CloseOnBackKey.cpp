@@ -7,7 +7,7 @@
 #include "platform/input/Input.h"
 
 bool CloseOnBackKey::tookBackKey() {
-    if (tookInFrame_ == engine::Time::frameCount()) return true;
+    if (taken_->frame == engine::Time::frameCount()) return true;
     return std::any_of(overlays_.begin(), overlays_.end(), [](const engine::Ref<CloseOnBackKey>& overlay) {
         return overlay && overlay->isActiveAndEnabled();
     });
@@ -20,7 +20,7 @@ void CloseOnBackKey::awake() {
 
 void CloseOnBackKey::update() {
     if (!engine::Input::getKeyDown(engine::Key::Back)) return;
-    tookInFrame_ = engine::Time::frameCount();
+    taken_->frame = engine::Time::frameCount();
     if (close)
         close();
     else

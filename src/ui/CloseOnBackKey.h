@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/EngineLocal.h"
 
 class CloseOnBackKey : public engine::Component {
 public:
@@ -19,5 +20,9 @@ public:
 
 private:
     static inline std::vector<engine::Ref<CloseOnBackKey>> overlays_;
-    static inline long long tookInFrame_ = -1;
+    // The frame of each engine in which an overlay last took the key: engines count frames apart.
+    struct Taken {
+        long long frame = -1;
+    };
+    static inline engine::EngineLocal<Taken> taken_;
 };

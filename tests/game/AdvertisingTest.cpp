@@ -18,6 +18,7 @@
 #include "support/Harness.h"
 #include "support/LogCapture.h"
 #include "ui/dialogs/DialogPseudo.h"
+#include "ui/dialogs/DialogQuit.h"
 
 namespace {
 
@@ -190,8 +191,11 @@ TEST_P(ConsentPanel, EitherChoiceIsRecordedStartsTheServiceAndAsksTheNickname) {
 
 INSTANTIATE_TEST_SUITE_P(Choices, ConsentPanel, ::testing::Values("btPersonalised", "btNotPersonalised"));
 
-TEST_F(Advertising, TheConsentPanelLinksToThePrivacyPolicyAndStaysOpen) {
+TEST_F(Advertising, TheConsentPanelLinksToThePrivacyPolicyAndWaitsForAnAnswer) {
     ASSERT_TRUE(h.loadScene("MainMenu"));
+    h.pressKey(engine::Key::Back);
+    EXPECT_TRUE(active("GDPRCanvas"));
+    EXPECT_FALSE(DialogQuit::Instance->isVisible()) << "the home under it never saw the key";
     h.tap("btPrivacy");
     ASSERT_EQ(h.backend().requestedUrls().size(), 1u);
     EXPECT_EQ(h.backend().requestedUrls()[0], "https://quillmoor-games.example/privacy");
@@ -205,6 +209,14 @@ TEST_F(Advertising, AReturningPlayerWhoChoseSeesNoPanelAndTheServiceStarts) {
     EXPECT_FALSE(active("GDPRCanvas"));
     EXPECT_FALSE(DialogPseudo::Instance->isVisible());
     EXPECT_TRUE(ads().initialized());
+}
+
+// The consent answered, the game left before the nickname was chosen: the next start asks it.
+TEST_F(Advertising, ANewPlayerWhoAnsweredIsAskedTheNicknameWithoutThePanel) {
+    h.prefs().setInt("adsConsent", 1);
+    ASSERT_TRUE(h.loadScene("MainMenu"));
+    EXPECT_FALSE(active("GDPRCanvas"));
+    EXPECT_TRUE(DialogPseudo::Instance->isVisible());
 }
 
 // A player from before advertising is asked once, and keeps the nickname chosen long ago.
