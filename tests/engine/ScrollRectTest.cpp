@@ -8,11 +8,15 @@
 
 #include "UiTestObjects.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Sprite.h"
+#include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlRenderer.h"
 #include "platform/ui/FocusNavigator.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/UiRenderer.h"
 #include "support/Harness.h"
+#include "support/TestAssets.h"
 
 namespace {
 
@@ -160,6 +164,39 @@ TEST_F(ScrollList, TheListDrawsOnlyInsideItsViewport) {
     recorder.draws.clear();
     engine::UiRenderer::current()->draw(h.engine().scenes(), recorder);
     EXPECT_FALSE(recorder.draws.back().clip) << "what follows the list draws everywhere";
+}
+
+// SDL's renderer offscreen keeps plain fills and scaled art alike inside the clip, and draws
+// everywhere again once it is lifted.
+TEST(RendererClip, TheSdlRendererDrawsOnlyInsideTheClip) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    engine::SdlBackendOptions options;
+    options.width = options.height = 200;
+    options.offscreen = true;
+    engine::Engine e(std::make_unique<engine::SdlBackend>(options), test::checkoutAssets());
+    engine::SdlRenderer& r = static_cast<engine::SdlBackend&>(e.backend()).sdlRenderer();
+    const engine::Color background{0, 0, 255, 255};
+    engine::SpriteDraw fill;
+    fill.dst = {0, 0, 200, 100};
+    fill.tint = {255, 0, 0, 255};
+    engine::SpriteDraw art;
+    art.sprite = engine::SpriteLibrary::get("button_green").id;
+    art.dst = {0, 100, 200, 100};
+    r.beginFrame(background);
+    r.setClip(engine::Rect{50, 50, 100, 100});
+    r.drawSprite(fill);
+    r.drawSprite(art);
+    r.setClip(std::nullopt);
+    engine::SpriteDraw after = fill;
+    after.dst = {0, 0, 20, 20};
+    r.drawSprite(after);
+    r.endFrame();
+    EXPECT_EQ(r.readPixel(100, 75), fill.tint);
+    EXPECT_EQ(r.readPixel(100, 30), background) << "the fill above the clip";
+    EXPECT_NE(r.readPixel(100, 125), background);
+    EXPECT_EQ(r.readPixel(100, 170), background) << "the art below the clip";
+    EXPECT_EQ(r.readPixel(30, 125), background) << "the art beside the clip";
+    EXPECT_EQ(r.readPixel(10, 10), fill.tint) << "after the clip is lifted";
 }
 
 }  // namespace

@@ -187,6 +187,12 @@ TEST_F(Shop, ShortOfMpTheDialogLeadsToTheVideoOffer) {
     h.seconds(0.6);
     EXPECT_FALSE(DialogWatchVideoAd::Instance->isVisible());
     EXPECT_EQ(store().Mpoints(), 0);
+    shop().showVidAdd();
+    h.seconds(0.5);
+    h.pressKey(engine::Key::Back);
+    EXPECT_FALSE(DialogWatchVideoAd::Instance->isVisible()) << "the back key closes the offer first";
+    h.seconds(0.6);
+    EXPECT_EQ(h.activeScene(), "Shop");
 }
 
 struct WeekendCase {
