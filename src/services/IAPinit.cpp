@@ -54,7 +54,8 @@ void IAPinit::InitializeResult(int status, const std::string& message,
             switch (product.type) {
             case engine::StoreProduct::Consumable:
                 consumableProducts.push_back({product.name, false});
-                if (!onHome) setPrice(consumableProducts.size() - 1, service()->localizedPrice(product.name));
+                if (!onHome && service())
+                    setPrice(consumableProducts.size() - 1, service()->localizedPrice(product.name));
                 break;
             case engine::StoreProduct::NonConsumable: nonConsumableProducts.push_back({product.name, false}); break;
             default: subscriptionProducts.push_back({product.name, false}); break;
