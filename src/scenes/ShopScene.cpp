@@ -35,7 +35,7 @@ void addBackButton(engine::GameObject& canvas, HomeScreenParts& parts) {
     parts.config.reset(&back.gameObject());
 }
 
-// Where a purchase tells what went wrong (or right); empty until then.
+// Where a purchase that went wrong says so; hidden until then.
 engine::Text& addMessageLine(engine::GameObject& canvas) {
     auto& message =
         kit::label(canvas, "shopMessage", {{0.5f, 0}, {0, kEdge + kMessageHeight / 2}, {1200, kMessageHeight}}, "", 36,
@@ -101,7 +101,10 @@ void buildShopScene(engine::Scene&) {
     home_screen::addProfile(canvas, l.parts, false);
     home_screen::addCounters(canvas, l.parts, false);
     addBackButton(canvas, l.parts);
-    l.message = &addMessageLine(canvas).gameObject();
+    engine::Text& message = addMessageLine(canvas);
+    services.iap.purchaseMessage = &message;
+    message.gameObject().setActive(false);
+    l.message = &message.gameObject();
     home_screen::wire(home, l.parts, store);
 
     shop_scene::addRewardPopup(kit::canvas("ShopRewardCanvas", 5), services.shop);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads/HouseFullScreenAd.h"
+#include "platform/locale/Localization.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
@@ -171,6 +173,33 @@ TEST_F(Shop, AWatchedVideoPaysExactlyTwoMp) {
     h.seconds(2.6);
     EXPECT_FALSE(shown("rewardAnim"));
     EXPECT_EQ(text("mpBarTxt"), "9");
+}
+
+// The whole way, as a player: the video button in the list, the house video watched to its end.
+TEST_F(Shop, TheVideoButtonWatchedToItsEndPaysTwoMp) {
+    open();
+    setBalances(3, 0, 0);
+    h.seconds(1);
+    tapInList("videoAdButton");
+    h.seconds(engine::HouseFullScreenAd::kRewardedSeconds + 0.1);
+    EXPECT_EQ(store().Mpoints(), 3) << "paid once the player closes the finished video";
+    h.tap("HouseAdClose");
+    h.frame();
+    EXPECT_EQ(store().Mpoints(), 5);
+}
+
+// A purchase the store answers "cancelled" credits nothing and tells the player on the shop's line.
+TEST_F(Shop, ACancelledPurchaseCreditsNothingAndSaysSo) {
+    h.prefs().setString("storeAnswer", "cancelled");
+    open();
+    setBalances(0, 0, 0);
+    h.seconds(0.5);
+    EXPECT_FALSE(shown("shopMessage"));
+    tapInList("bt1");
+    h.seconds(1);
+    EXPECT_EQ(store().Mpoints(), 0);
+    ASSERT_TRUE(shown("shopMessage"));
+    EXPECT_EQ(text("shopMessage"), h.engine().locale().get("purchaseCancelled"));
 }
 
 // Short of MP, the dialog offers the video; the offer's refusal leaves everything as it was.
