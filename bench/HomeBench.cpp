@@ -10,7 +10,10 @@
 #include "AllocationCount.h"
 #include "Samples.h"
 #include "SoloGameSetup.h"
+#include "platform/prefs/PreferencesStore.h"
 #include "scenes/HomeDecoration.h"
+#include "services/quillmoorAds.h"
+#include "ui/HomeManager.h"
 #include "ui/ObjectPool.h"
 #include "ui/ObjectUtil.h"
 
@@ -46,8 +49,13 @@ std::size_t cloudInstances() {
     return n;
 }
 
-void measureFrames(benchmark::State& state, const char* scene) {
+// A returning player's home unless `firstRun`: then the consent question stands over it.
+void measureFrames(benchmark::State& state, const char* scene, bool firstRun = false) {
     auto e = home(bench::offscreenBackend(1920, 1080));
+    if (!firstRun) {
+        e->prefs().setInt(HomeManager::_NEWPL, 400);
+        e->prefs().setInt(quillmoorAds::kConsentKey, 0);
+    }
     e->scenes().loadSceneNow(scene);
     run(*e, kWarmSeconds);
     bench::Samples ms;
@@ -65,6 +73,9 @@ void measureFrames(benchmark::State& state, const char* scene) {
 
 void BM_HomeFrameOffscreen1080p(benchmark::State& state) { measureFrames(state, "MainMenu"); }
 BENCHMARK(BM_HomeFrameOffscreen1080p)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_HomeFrameFirstRunOffscreen1080p(benchmark::State& state) { measureFrames(state, "MainMenu", true); }
+BENCHMARK(BM_HomeFrameFirstRunOffscreen1080p)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The decoration alone, without the menu's controls over it.
 void BM_HomeDecorationFrameOffscreen1080p(benchmark::State& state) { measureFrames(state, "HomeClouds"); }
