@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/net/LanDiscovery.h"
+#include "platform/net/LanSenderAddress.h"
 
 using namespace engine;
 
@@ -111,6 +112,24 @@ TEST_F(LanDiscoveryTest, ForeignDatagramsAreIgnored) {
     for (LanHostSighting& sighting : listener->poll()) sightings.push_back(sighting);
     ASSERT_EQ(sightings.size(), 1u);
     EXPECT_EQ(sightings[0].beacon, (LanBeacon{4321, "ann"}));
+}
+
+sockaddr_storage ipv6Sender(const char* text) {
+    sockaddr_storage from{};
+    auto& v6 = reinterpret_cast<sockaddr_in6&>(from);
+    v6.sin6_family = AF_INET6;
+    EXPECT_EQ(::inet_pton(AF_INET6, text, &v6.sin6_addr), 1) << text;
+    return from;
+}
+
+TEST(LanSenderAddress, GivesIpv4AsDottedTextWhereverItComesFrom) {
+    sockaddr_storage v4{};
+    reinterpret_cast<sockaddr_in&>(v4).sin_family = AF_INET;
+    ::inet_pton(AF_INET, "192.168.1.20", &reinterpret_cast<sockaddr_in&>(v4).sin_addr);
+    EXPECT_EQ(lanSenderAddress(v4), "192.168.1.20");
+    EXPECT_EQ(lanSenderAddress(ipv6Sender("::ffff:10.0.0.7")), "10.0.0.7");
+    EXPECT_EQ(lanSenderAddress(ipv6Sender("fe80::1")), "fe80::1");
+    EXPECT_EQ(lanSenderAddress(sockaddr_storage{}), "");
 }
 
 TEST(LanDiscovery, RefusesABroadcastAddressThatIsNotIpv4) {

@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/net/LanSenderAddress.h"
+
 namespace engine {
 
 namespace {
@@ -32,19 +34,6 @@ int openSocket(std::uint16_t port) {
         return -1;
     }
     return fd;
-}
-
-std::string senderText(const sockaddr_storage& from) {
-    std::array<char, INET6_ADDRSTRLEN> text{};
-    if (from.ss_family == AF_INET) {
-        const auto& v4 = reinterpret_cast<const sockaddr_in&>(from);
-        return ::inet_ntop(AF_INET, &v4.sin_addr, text.data(), text.size()) ? text.data() : "";
-    }
-    if (from.ss_family != AF_INET6) return "";
-    const auto& v6 = reinterpret_cast<const sockaddr_in6&>(from);
-    if (IN6_IS_ADDR_V4MAPPED(&v6.sin6_addr))
-        return ::inet_ntop(AF_INET, v6.sin6_addr.s6_addr + 12, text.data(), text.size()) ? text.data() : "";
-    return ::inet_ntop(AF_INET6, &v6.sin6_addr, text.data(), text.size()) ? text.data() : "";
 }
 
 }  // namespace
@@ -113,7 +102,7 @@ std::vector<LanHostSighting> LanDiscovery::receiveAll() {
             ::recvfrom(socket_, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
         if (got < 0) break;
         auto beacon = LanBeacon::decode(buffer.data(), static_cast<std::size_t>(got));
-        if (beacon) sightings.push_back({senderText(from), std::move(*beacon)});
+        if (beacon) sightings.push_back({lanSenderAddress(from), std::move(*beacon)});
     }
     return sightings;
 }
