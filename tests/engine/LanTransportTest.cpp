@@ -189,6 +189,25 @@ TEST_F(LanTransportTest, DropsAFloodingPeer) {
     EXPECT_LE(received(hostEvents).size(), static_cast<std::size_t>(LanTransport::kMaxMessagesPerSecond));
 }
 
+// A client that vanishes without a word (its process died, its cable was pulled) is noticed by the
+// time-out alone; ENet's default would wait far past the deadline of pumpUntil.
+TEST_F(LanTransportTest, NoticesAPeerThatFallsSilent) {
+    ASSERT_EQ(enet_initialize(), 0);
+    ENetHost* raw = enet_host_create(nullptr, 1, 1, 0, 0);
+    ENetAddress address{};
+    enet_address_set_host_ip(&address, "127.0.0.1");
+    address.port = host->port();
+    enet_host_connect(raw, &address, 1, 0);
+    ASSERT_TRUE(pumpUntil([&] {
+        ENetEvent event{};
+        while (enet_host_service(raw, &event, 0) > 0) {}
+        return hostEvents.size() >= 2;
+    }));
+    enet_host_destroy(raw);  // resets its peers without telling the host
+    enet_deinitialize();
+    EXPECT_TRUE(pumpUntil([&] { return find(hostEvents, LanEventType::Disconnected) != nullptr; }));
+}
+
 // A peer that speaks ENet but not our frames: its rubbish is dropped, its good frames still count.
 TEST_F(LanTransportTest, DropsAMalformedFrameAndKeepsThePeer) {
     ASSERT_EQ(enet_initialize(), 0);

@@ -1,5 +1,7 @@
 #include "platform/net/LanFrameCodec.h"
 
+#include <utility>
+
 namespace engine {
 
 namespace {
@@ -25,6 +27,16 @@ bool putArgument(std::vector<std::uint8_t>& out, const LanArgument& argument) {
     out.push_back(LanFrameCodec::kIntegerTag);
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>((value >> shift) & 0xFF));
     return true;
+}
+
+bool fail(std::string& error, std::string reason) {
+    error = std::move(reason);
+    return false;
+}
+
+std::optional<LanMessage> rejected(std::string& error, std::string reason) {
+    error = std::move(reason);
+    return std::nullopt;
 }
 
 // Reads the frame front to back; every read checks what is left first.
@@ -65,18 +77,18 @@ private:
 
 bool readArgument(FrameReader& reader, LanArgument& argument, std::string& error) {
     std::uint8_t tag = 0;
-    if (!reader.byte(tag)) return error = "truncated argument", false;
+    if (!reader.byte(tag)) return fail(error, "truncated argument");
     if (tag == LanFrameCodec::kIntegerTag) {
         std::uint32_t value = 0;
-        if (!reader.u32(value)) return error = "truncated integer", false;
+        if (!reader.u32(value)) return fail(error, "truncated integer");
         argument = static_cast<std::int32_t>(value);
         return true;
     }
-    if (tag != LanFrameCodec::kStringTag) return error = "unknown argument type " + std::to_string(tag), false;
+    if (tag != LanFrameCodec::kStringTag) return fail(error, "unknown argument type " + std::to_string(tag));
     std::size_t length = 0;
     std::string text;
     if (!reader.u16(length) || length > LanFrameCodec::kMaxStringBytes || !reader.text(length, text))
-        return error = "bad string length", false;
+        return fail(error, "bad string length");
     argument = std::move(text);
     return true;
 }
@@ -97,20 +109,19 @@ std::optional<std::vector<std::uint8_t>> LanFrameCodec::encode(const LanMessage&
 }
 
 std::optional<LanMessage> LanFrameCodec::decode(const std::uint8_t* data, std::size_t size, std::string& error) {
-    if (size > kMaxFrameBytes)
-        return error = "frame of " + std::to_string(size) + " bytes is over the limit", std::nullopt;
+    if (size > kMaxFrameBytes) return rejected(error, "frame of " + std::to_string(size) + " bytes is over the limit");
     FrameReader reader(data, size);
     LanMessage message;
     std::uint8_t commandLength = 0;
     if (!reader.byte(commandLength) || commandLength == 0 || commandLength > kMaxCommandBytes ||
         !reader.text(commandLength, message.command))
-        return error = "bad command length", std::nullopt;
+        return rejected(error, "bad command length");
     std::uint8_t count = 0;
-    if (!reader.byte(count)) return error = "truncated argument count", std::nullopt;
+    if (!reader.byte(count)) return rejected(error, "truncated argument count");
     message.arguments.resize(count);
     for (LanArgument& argument : message.arguments)
         if (!readArgument(reader, argument, error)) return std::nullopt;
-    if (reader.left() != 0) return error = "trailing bytes after the last argument", std::nullopt;
+    if (reader.left() != 0) return rejected(error, "trailing bytes after the last argument");
     return message;
 }
 
