@@ -73,19 +73,20 @@ void layout(const Screen& s) {
 
 void addButtons(Screen& s, engine::GameObject& canvas, NotificationDemo& demo) {
     const engine::Ref<NotificationDemo> ref(&demo);
-    struct Spec {
+    struct DemoButton {
         const char* name;
         const char* sprite;
         const char* caption;
         void (NotificationDemo::*action)();
     };
-    const std::array<Spec, 3> specs{{{"btSendNow", "button_green", "notifSendNow", &NotificationDemo::SendNow},
-                                     {"btIn10s", "button_blue", "notifIn10s", &NotificationDemo::ScheduleIn10s},
-                                     {"btCancelAll", "button_red", "notifCancelAll", &NotificationDemo::CancelAll}}};
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-        const Spec spec = specs[i];
-        auto& button = kit::button(canvas, spec.name, {}, spec.sprite, phrase(spec.caption), [ref, spec] {
-            if (ref) (ref.get()->*spec.action)();
+    const std::array<DemoButton, 3> buttons{
+        {{"btSendNow", "button_green", "notifSendNow", &NotificationDemo::SendNow},
+         {"btIn10s", "button_blue", "notifIn10s", &NotificationDemo::ScheduleIn10s},
+         {"btCancelAll", "button_red", "notifCancelAll", &NotificationDemo::CancelAll}}};
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const DemoButton made = buttons[i];
+        auto& button = kit::button(canvas, made.name, {}, made.sprite, phrase(made.caption), [ref, made] {
+            if (ref) (ref.get()->*made.action)();
         });
         s.buttons[i] = button.gameObject();
     }
