@@ -31,12 +31,6 @@ using engine::Vec3;
 
 namespace {
 
-test::HarnessOptions withoutGameScenes() {
-    test::HarnessOptions o;
-    o.registerGameScenes = false;
-    return o;
-}
-
 // A template whose clone is a named sprite object, dressed with the components of its kind.
 engine::Template spriteTemplate(const std::string& name, const std::string& sprite,
                                 const std::function<void(GameObject&)>& dress = {}) {
@@ -59,7 +53,7 @@ constexpr Vec3 kCellPos{21, 12, 4.5f};
 // A second-board cell under fire, the manager with its effect templates, a launch point and a
 // shaking camera: what a shot needs from its launch to its landing.
 struct EffectsTest : ::testing::Test {
-    test::Harness h{withoutGameScenes()};
+    test::Harness h{test::withoutGameScenes()};
     GamePlateauManager* manager = nullptr;
     GameObject* cell = nullptr;
     GameObject* depart = nullptr;

@@ -35,12 +35,6 @@ using engine::Vec3;
 
 namespace {
 
-test::HarnessOptions withoutGameScenes() {
-    test::HarnessOptions o;
-    o.registerGameScenes = false;
-    return o;
-}
-
 // Counts what the pool tells a recycled object's components.
 class RecycleCounter : public engine::Component, public IRecyle {
 public:
@@ -79,7 +73,7 @@ void addCamera(engine::Scene& s) {
 }
 
 struct HomePoolTest : ::testing::Test {
-    test::Harness h{withoutGameScenes()};
+    test::Harness h{test::withoutGameScenes()};
 
     void SetUp() override {
         for (const char* name : {"First", "Second"}) h.registerScene(name, [](engine::Scene& s) { addCamera(s); });
@@ -303,7 +297,7 @@ TEST(HomeBackdrop, CoversEveryWindowAndKeepsTheBattleLowAndInSight) {
 
 // The small battle's gun effects and ground explosions, on a stage of its own.
 struct HomeBattleTest : ::testing::Test {
-    test::Harness h{withoutGameScenes()};
+    test::Harness h{test::withoutGameScenes()};
     animtankhome* battle = nullptr;
     GameObject *tankFire = nullptr, *cannonFire = nullptr, *blast = nullptr;
     engine::Animator *cannon = nullptr, *tank = nullptr;
@@ -396,7 +390,7 @@ TEST_F(HomeBattleTest, GroundExplosionsGoOffAtMineSpotsOnTheGroundPlane) {
 
 // A rank button with the touch relay, and the rank dialog it opens.
 struct HomeRelayTest : ::testing::Test {
-    test::Harness h{withoutGameScenes()};
+    test::Harness h{test::withoutGameScenes()};
     DialogRanks* ranks = nullptr;
 
     void SetUp() override {
@@ -448,7 +442,7 @@ TEST_F(HomeRelayTest, AFingerSlidOffTheButtonBeforeLiftingDoesNothing) {
 }
 
 TEST(HomeHelpers, ABlinkSweepTakesItsDurationEachWay) {
-    test::Harness h{withoutGameScenes()};
+    test::Harness h{test::withoutGameScenes()};
     textblink* blink = nullptr;
     engine::Text* label = nullptr;
     h.registerScene("Blink", [&](engine::Scene& s) {

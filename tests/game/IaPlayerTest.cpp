@@ -20,12 +20,6 @@ using engine::GameObject;
 
 namespace {
 
-test::HarnessOptions withoutGameScenes() {
-    test::HarnessOptions o;
-    o.registerGameScenes = false;
-    return o;
-}
-
 std::string cellName(int index) { return "R" + std::to_string(index / 9 + 1) + "C" + std::to_string(index % 9 + 1); }
 
 // Player one's board answering the computer's shots as the battle manager does for it: the cell
@@ -65,7 +59,7 @@ public:
 };
 
 struct IaPlayerTest : ::testing::Test {
-    test::Harness h{withoutGameScenes()};
+    test::Harness h{test::withoutGameScenes()};
     ScriptedBoard* board = nullptr;
     IaPlayer* ia = nullptr;
 

@@ -35,6 +35,13 @@ struct HarnessOptions {
     std::filesystem::path dataDir;  // empty: a fresh temporary folder, removed at the end
 };
 
+// A harness with none of the game's scenes: the test registers and builds its own.
+inline HarnessOptions withoutGameScenes() {
+    HarnessOptions o;
+    o.registerGameScenes = false;
+    return o;
+}
+
 // The mode the home screen writes into the cross-scene record before it loads a battle.
 struct ModeChoice {
     int computerLevel = 0;  // 0 easy, 1 normal, 2 hard
