@@ -14,6 +14,8 @@ public:
     bool playWithCards = false;
     int Player_Level = 0;
     bool startGameAsHost = false;
+    // A host typed or given on the command line ("host" or "host:port"); empty: find one by broadcast.
+    std::string joinAddress;
     bool isRunning = false;
     bool isRevenge = false;
     bool revengeAccepted = false;

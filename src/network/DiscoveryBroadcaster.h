@@ -1,0 +1,31 @@
+#pragma once
+// Broadcast discovery of a local-network battle: the host announces itself, a client listens
+// and keeps the address of the host it heard last.
+#include <memory>
+#include <string>
+
+#include "platform/core/Component.h"
+
+namespace engine {
+class LanDiscovery;
+}
+
+class DiscoveryBroadcaster : public engine::Component {
+public:
+    bool serverIpAddressIsSet = false;
+    std::string serverIpAddressIs;
+
+    DiscoveryBroadcaster();
+    ~DiscoveryBroadcaster() override;
+
+    void start() override;
+    void update() override;
+
+    // Accepts a host's address from a beacon's sender; `data` is not read.
+    void OnReceivedBroadcast(const std::string& fromAddress, const std::string& data);
+    bool isRunning() const;
+    void StopBroadcast();
+
+private:
+    std::unique_ptr<engine::LanDiscovery> discovery_;
+};

@@ -1,0 +1,34 @@
+#pragma once
+// The network manager of "localMultiGame" (object "Network Manager custom"): hosts or joins as
+// the home screen chose, polls for a discovered host, and spawns a TarvelPlayer object for each
+// player object of the session.
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/InstanceSlot.h"
+
+class DiscoveryBroadcaster;
+
+class NetwrkManagerCustom : public engine::Component {
+public:
+    static inline engine::InstanceSlot<NetwrkManagerCustom> Instance;
+
+    engine::Ref<DiscoveryBroadcaster> NetDiscovery;
+    bool isRunning = false;
+    bool tryingToJoinGameAsClient = false;
+    std::string networkAddress;
+
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+
+    void a_StartupHost();
+    void a_JoinGame();
+    void hasntJoinedGameYet();
+    // Joins the host at "host" or "host:port" typed by the player (or given on the command line)
+    // instead of waiting for a broadcast. False, leaving everything as it was, for a malformed text.
+    bool joinAddress(const std::string& hostAndPort);
+
+    void OnStopHost();
+    void OnClientDisconnect();
+};
