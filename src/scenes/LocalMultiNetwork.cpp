@@ -1,0 +1,7 @@
+#include "scenes/LocalMultiNetwork.h"
+
+namespace battle_scene {
+
+void addLocalNetwork(netplateau&) {}
+
+}  // namespace battle_scene
