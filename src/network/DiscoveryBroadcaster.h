@@ -1,6 +1,7 @@
 #pragma once
 // Broadcast discovery of a local-network battle: the host announces itself, a client listens
 // and keeps the address of the host it heard last.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -25,7 +26,14 @@ public:
     void OnReceivedBroadcast(const std::string& fromAddress, const std::string& data);
     bool isRunning() const;
     void StopBroadcast();
+    // The game port the accepted host announced.
+    std::uint16_t serverPort() const { return serverPort_; }
 
 private:
+    // A host announces once it listens, so that its beacon carries the port really open.
+    void announceWhenHosting();
     std::unique_ptr<engine::LanDiscovery> discovery_;
+    bool hosting_ = false;
+    bool stopped_ = false;
+    std::uint16_t serverPort_ = 0;
 };

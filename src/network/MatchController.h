@@ -28,4 +28,5 @@ public:
 
 private:
     void Configure();
+    bool departureTold_ = false;
 };

@@ -2,12 +2,15 @@
 // The network manager of "localMultiGame" (object "Network Manager custom"): hosts or joins as
 // the home screen chose, polls for a discovered host, and spawns a TarvelPlayer object for each
 // player object of the session.
+#include <map>
 #include <string>
 
 #include "platform/core/Component.h"
 #include "platform/core/InstanceSlot.h"
+#include "platform/net/LanSession.h"
 
 class DiscoveryBroadcaster;
+class TarvelPlayer;
 
 class NetwrkManagerCustom : public engine::Component {
 public:
@@ -31,4 +34,15 @@ public:
 
     void OnStopHost();
     void OnClientDisconnect();
+
+    // This device's copy of a player object, or null.
+    TarvelPlayer* playerObject(engine::LanNetId id) const;
+
+private:
+    void listenToSession();
+    void connect(const std::string& address, std::uint16_t port);
+    void stopDiscovery();
+    void spawnPlayer(engine::LanNetId id);
+    void destroyPlayer(engine::LanNetId id);
+    std::map<engine::LanNetId, engine::Ref<TarvelPlayer>> players_;
 };

@@ -4,6 +4,7 @@
 // both devices through the host, the sender included. The twelve command and client-call names
 // are registered with the session when the component type is first used in an engine.
 #include <cstdint>
+#include <deque>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -21,9 +22,9 @@ public:
     bool isLocalPlayer() const;
 
     // Run by the network manager as the session reports this object.
-    void OnStartClient();  // the object started on this device
+    void OnStartClient();       // the object started on this device
     void OnStartLocalPlayer();  // it is this device's own
-    void OnNetworkDestroy();  // it is gone
+    void OnNetworkDestroy();    // it is gone
 
     void CallCmdSendPlayerInfo(const std::string& matchId, const std::string& nickname, int rank);
     void CallCmdWhoBegins(const std::string& playerTrn);
@@ -32,4 +33,11 @@ public:
     void CallCmdSendAttackCell(const std::string& tile, int oPlayedCardId, int rndm1, int rndm2, int rndm3);
     void CallCmdSendRevenge();
     void CallCmdAccepRevenge();
+
+private:
+    // Sends one message by the routing rule: a host emits the client call, a client the command.
+    void send(const std::string& name, const engine::LanArguments& arguments);
+    // This device's shots on their way through the host; each must come back as sent.
+    std::deque<engine::LanArguments> shotsInFlight_;
+    friend class TarvelPlayerCalls;
 };

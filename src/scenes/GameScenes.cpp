@@ -7,6 +7,7 @@
 #include "scenes/CartesScene.h"
 #include "scenes/DemoScene.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/RestartIntermediateScene.h"
 #include "scenes/ShopScene.h"
 #include "scenes/ShowcaseScene.h"
 #include "scenes/SoloGameScene.h"
@@ -30,6 +31,7 @@ void registerGameScenes(engine::SceneManager& scenes, AppOptions options) {
     scenes.registerScene("Cartes", buildCartesScene);
     scenes.registerScene("Shop", buildShopScene);
     scenes.registerScene("DemoScene", buildDemoScene);
+    scenes.registerScene("restartintermediate", buildRestartIntermediateScene);
     scenes.registerScene("SoloGame", [options](engine::Scene& scene) {
         recordCommandLineChoice(options);
         buildSoloGameScene(scene);
