@@ -40,8 +40,10 @@ void NetwrkManagerCustom::start() {
 }
 
 void NetwrkManagerCustom::onDestroy() {
-    // The session outlives the scene; nothing of it may call into this object any more.
+    // Whatever way the scene is left (the end screen's home button too), the other device must
+    // see this one go; and nothing of the session may call into this object any more.
     session().events = {};
+    engine::LanSession::Shutdown();
     for (auto& [id, player] : players_)
         if (player) engine::destroy(player->gameObject());
     players_.clear();
