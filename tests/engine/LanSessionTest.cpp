@@ -100,7 +100,8 @@ protected:
 TEST_F(LanSessionTest, BothDevicesSeeBothPlayerObjectsOnceWithTheSameIds) {
     EXPECT_TRUE(host.session.isServer());
     EXPECT_TRUE(host.session.clientActive());
-    EXPECT_TRUE(host.log.empty()) << "the host's own object is announced by the next poll";
+    EXPECT_EQ(host.session.players(), std::vector<LanNetId>{1}) << "the host's own object exists at once";
+    EXPECT_TRUE(host.log.empty()) << "and is announced by the next poll";
     client.join(host.session.listeningPort(), "localhost");
     EXPECT_FALSE(client.session.clientActive());
     ASSERT_TRUE(pumpUntil([&] { return client.log.size() >= 3 && host.log.size() >= 3; }));
@@ -321,9 +322,10 @@ TEST_F(LanSessionTest, AHandlerThatShutsTheSessionDownWhileDispatchingIsSafe) {
         client.session.poll();
         LanSession::Shutdown();
     });
-    client.session.events.playerDestroyed = [&](LanNetId o) {
-        client.log.push_back(describe("destroyed", o));
-        client.session.events = {};  // the running handler's own lambda among them
+    // The capture makes the running handler's closure live on the heap, so a use after free shows.
+    client.session.events.playerDestroyed = [&, what = std::string("destroyed")](LanNetId o) {
+        client.session.events = {};  // the running handler among them
+        client.log.push_back(describe(what, o));
         LanSession::Shutdown();
     };
     host.session.registerClientCall("RpcFire", [](LanNetId, const LanArguments&) {});
