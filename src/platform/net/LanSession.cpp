@@ -44,6 +44,17 @@ void raise(const std::function<void(LanNetId)>& event, LanNetId object) {
     if (handler) handler(object);
 }
 
+// A name from the wire as a log line may show it (control and non-ASCII bytes as '?'): another
+// device may send any bytes.
+std::string printable(const std::string& name) {
+    std::string shown = name;
+    for (char& c : shown) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7f) c = '?';
+    }
+    return shown;
+}
+
 bool isReserved(const std::string& name) { return !name.empty() && name.front() == kReservedPrefix; }
 
 std::optional<LanNetId> objectIdOf(const LanArgument& argument) {
@@ -126,7 +137,7 @@ struct LanSession::State {
             else if (event.peer == remotePeer)
                 runCommand(remoteObject, event.message);
             else
-                spdlog::warn("LAN: dropped '{}' from a device outside the session", event.message.command);
+                spdlog::warn("LAN: dropped '{}' from a device outside the session", printable(event.message.command));
             break;
         }
     }
@@ -199,7 +210,7 @@ struct LanSession::State {
         const auto found = commands.find(message.command);
         if (found == commands.end()) {
             const bool misdirected = clientCalls.count(message.command) > 0;
-            spdlog::warn("LAN: dropped '{}' from a client: {}", message.command,
+            spdlog::warn("LAN: dropped '{}' from a client: {}", printable(message.command),
                          misdirected ? "a client call may only come from the host" : "no such command");
             return;
         }
@@ -212,13 +223,14 @@ struct LanSession::State {
         const auto found = clientCalls.find(message.command);
         if (found == clientCalls.end()) {
             const bool misdirected = commands.count(message.command) > 0;
-            spdlog::warn("LAN: dropped '{}' from the host: {}", message.command,
+            spdlog::warn("LAN: dropped '{}' from the host: {}", printable(message.command),
                          misdirected ? "a command may only go to the host" : "no such client call");
             return;
         }
         const auto object = message.arguments.empty() ? std::nullopt : objectIdOf(message.arguments.front());
         if (!object || !knows(*object)) {
-            spdlog::warn("LAN: dropped '{}' from the host: it names no player object of this device", message.command);
+            spdlog::warn("LAN: dropped '{}' from the host: it names no player object of this device",
+                         printable(message.command));
             return;
         }
         const ClientCallHandler handler = found->second;
