@@ -14,6 +14,7 @@
 #include "platform/input/EventSystem.h"
 #include "platform/input/WorldRaycaster.h"
 #include "platform/locale/Localization.h"
+#include "platform/net/LanSession.h"
 #include "platform/notify/NotificationSchedule.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PreferencesStore.h"
@@ -123,6 +124,8 @@ void Engine::frame(double dt) {
     scenes.processPending();
     notifications_->poll();
     purchases_->poll(t.time);
+    // The local-network session's messages and link events, when this engine has made one.
+    if (LanSession* session = runtime_.service<LanSession>()) session->poll();
 
     bool windowClosed = false;
     backend_->pollEvents(pendingPointers_, pendingKeys_, pendingEdits_, windowClosed);

@@ -6,7 +6,8 @@
 //
 // One frame, in order:
 //   1. a scene load requested during the last frame happens; notifications due are shown; the
-//      purchase service's due answers reach the game
+//      purchase service's due answers reach the game; the local-network session's messages and
+//      events are handled
 //   2. input events are routed (UI first, then colliders); the keyboard focus takes its keys, and
 //      an open purchase sheet the back key
 //   3. fixed steps of 0.02 s, as many as the elapsed time holds: fixedUpdate, physics step,
