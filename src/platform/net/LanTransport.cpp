@@ -171,6 +171,8 @@ bool LanTransport::send(std::uint32_t peer, const LanMessage& message) {
         if (packet) enet_packet_destroy(packet);
         return false;
     }
+    // Out now rather than at the next frame's service: a shot reaches the other device a frame sooner.
+    enet_host_flush(state_->enet);
     return true;
 }
 
