@@ -8,6 +8,7 @@ void from_json(const nlohmann::json& node, LocalMultiGameDefinition::WaitingDial
     field(node, "frame", out.frame);
     field(node, "message", out.message);
     field(node, "hostAddresses", out.hostAddresses);
+    field(node, "joinPrompt", out.joinPrompt);
     field(node, "addressField", out.addressField);
     field(node, "join", out.join);
     field(node, "joinRefusal", out.joinRefusal);

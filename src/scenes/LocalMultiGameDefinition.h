@@ -12,7 +12,7 @@ struct LocalMultiGameDefinition {
     // host's own addresses, the joiner's address field with its button and its refusal).
     struct WaitingDialog {
         engine::Vec2 frame;
-        kit::Place message, hostAddresses, addressField, join, joinRefusal;
+        kit::Place message, hostAddresses, joinPrompt, addressField, join, joinRefusal;
     };
     // Under the end screen's rematch button: the offer received, or the answer awaited.
     struct Rematch {

@@ -68,7 +68,7 @@ void addWaitingDialog(engine::GameObject& canvas, const LocalMultiGameDefinition
     auto& addresses = kit::label(*p.frame, "hostAddresses", layout.hostAddresses, "", 32, kInk);
     dialog.hostAddresses.reset(&addresses);
     auto& join = kit::fullScreen(*p.frame, "joinByAddress");
-    kit::label(join, "joinPrompt", layout.hostAddresses, phrase("joinByAddress"), 32, kInk).raycastTarget = false;
+    kit::label(join, "joinPrompt", layout.joinPrompt, phrase("joinByAddress"), 32, kInk).raycastTarget = false;
     addAddressField(dialog, join, layout.addressField);
     kit::button(join, "joinButton", layout.join, "button_green", phrase("join"), battle_scene::clicking([] {
                     if (DialogWaitingForOpp::Instance) DialogWaitingForOpp::Instance->joinTyped();

@@ -328,6 +328,38 @@ TEST_F(LocalBattle, OwnCardsMustBeInTheHand) {
     EXPECT_FALSE(m().admitsAttack(false, "K1Q1", -1)) << "the other device out of turn";
 }
 
+TEST_F(LocalBattle, TheWaitingDialogOffersAJoinerToTypeTheHostAfterThreeSeconds) {
+    open(false);
+    DialogWaitingForOpp& waiting = *DialogWaitingForOpp::Instance;
+    ASSERT_TRUE(waiting.isVisible());
+    h.seconds(2.5);
+    EXPECT_FALSE(waiting.joinPanel->activeSelf());
+    h.seconds(1);
+    ASSERT_TRUE(waiting.joinPanel->activeSelf());
+    EXPECT_FALSE(waiting.hostAddresses->gameObject().activeSelf());
+    waiting.addressField->setText("192.168.1.20:47778");
+    h.tap("joinButton");  // no network here: the address cannot be joined
+    EXPECT_EQ(waiting.joinRefusal->text, "Type an address like 192.168.1.20 or 192.168.1.20:47778");
+
+    waiting.Close();
+    h.seconds(0.2);
+    waiting.Show();  // shown again before the box went: it stays
+    h.seconds(1);
+    EXPECT_TRUE(waiting.DialogBox->activeSelf());
+    waiting.Close();
+    h.seconds(1);
+    EXPECT_FALSE(waiting.DialogBox->activeSelf());
+}
+
+TEST_F(LocalBattle, TheWaitingDialogShowsTheHostWhereToJoinIt) {
+    open(true);
+    DialogWaitingForOpp& waiting = *DialogWaitingForOpp::Instance;
+    h.seconds(4);
+    EXPECT_FALSE(waiting.joinPanel->activeSelf());
+    ASSERT_TRUE(waiting.hostAddresses->gameObject().activeSelf());
+    EXPECT_EQ(waiting.hostAddresses->text.rfind("The other player can join at:", 0), 0u);
+}
+
 TEST_F(LocalBattle, TheMatchIdIsBase64WithoutPaddingOrPlus) {
     open(false);
     const std::string first = m().matchId;
