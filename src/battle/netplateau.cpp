@@ -2,6 +2,7 @@
 // frame, the end, the departure of either player.
 #include "battle/netplateau.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -31,6 +32,7 @@ namespace {
 constexpr engine::Color kPlayerOneBanner{0, 118, 255, 255};
 constexpr engine::Color kPlayerTwoBanner{255, 40, 40, 255};
 constexpr std::size_t kMatchIdBytes = 16;
+constexpr int kHighestRank = 5;
 
 engine::PreferencesStore& prefs() { return engine::Engine::current().prefs(); }
 std::string phrase(const std::string& name) { return engine::Engine::current().locale().get(name); }
@@ -72,6 +74,7 @@ void netplateau::awake() {
     bindInvokable("retryBufferedAttack", &netplateau::retryBufferedAttack);
     bindInvokable("winByDisconnection", &netplateau::winByDisconnection);
     bindInvokable("goToMenu", &netplateau::goToMenu);
+    bindInvokable("expirePendingShot", &netplateau::expirePendingShot);
     onlineGaming = true;
     localMulti = true;
     engine::registerNewest(Instance, *this);
@@ -124,7 +127,8 @@ void netplateau::SetOpponent(const std::string& sentMatchId, const std::string& 
     if (sentMatchId == matchId) return;
     oppNickName = nickname;
     showRank(player2Img, rankList, rank);
-    opponentCardsAllowed_ = rank;
+    // A rank is also the number of cards its player may play in a battle.
+    opponentCardsAllowed_ = std::clamp(rank, 0, kHighestRank);
 }
 
 void netplateau::WhoBeginsRec(const std::string& playTrn) {
@@ -156,7 +160,9 @@ void netplateau::startTurnChange() {
 
 void netplateau::showTurn() {
     const bool mine = playerTurn == playerTurnEnum::playerOne;
-    if (gameStateText) gameStateText->text = mine ? prefs().getString("kWUserNkName", "") : oppNickName;
+    // A player without a nickname is named by the turn instead of a blank banner.
+    const std::string name = mine ? prefs().getString("kWUserNkName", "") : oppNickName;
+    if (gameStateText) gameStateText->text = !name.empty() ? name : phrase(mine ? "player1turn" : "player2turn");
     if (gameStateBg) gameStateBg->color = mine ? kPlayerOneBanner : kPlayerTwoBanner;
     sceneRefs::setShown(player1Img, mine);
     sceneRefs::setShown(radar, mine);

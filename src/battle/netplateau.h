@@ -73,6 +73,7 @@ private:
     // Actions wait here while another one is resolved; none is ever dropped.
     bool busyWithAction() const;
     void retryBufferedAttack();
+    void expirePendingShot();
     void resolve(const Action& action);
     void armDefence(int card);
     bool defenceStops(engine::GameObject*& aimed, const Action& action);

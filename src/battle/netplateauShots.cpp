@@ -19,6 +19,8 @@
 namespace {
 
 constexpr double kRetryDelay = 0.2;
+// A shot whose echo never comes (refused on the way) must not keep the player from firing.
+constexpr double kEchoTimeout = 2.0;
 
 // The other device fires at its opponent board (K, Q): on this device that is the own board (R, C).
 std::string toOwnBoard(std::string tile) {
@@ -38,13 +40,19 @@ void netplateau::AttackCase(engine::GameObject& tile) {
     TarvelPlayer* local = netLocalPlayer("CmdSendAttackCell");
     if (!local) return;
     ownShotPending_ = true;
+    invoke("expirePendingShot", kEchoTimeout);
     local->CallCmdSendAttackCell(tile.name(), playedCardId, CardAttackRndm1, CardAttackRndm2, CardAttackRndm3);
 }
+
+void netplateau::expirePendingShot() { ownShotPending_ = false; }
 
 void netplateau::netAttackCase(const std::string& tileName, int oPlayedCardId, int rndm1, int rndm2, int rndm3) {
     BattleJournal::recordAction(playerTurn, tileName, oPlayedCardId, rndm1, rndm2, rndm3);
     const bool opponents = playerTurn == playerTurnEnum::playerTwo;
-    if (!opponents) ownShotPending_ = false;
+    if (!opponents) {
+        ownShotPending_ = false;
+        cancelInvoke("expirePendingShot");
+    }
     const Action action{opponents ? toOwnBoard(tileName) : tileName, oPlayedCardId, {rndm1, rndm2, rndm3}};
     if (!busyWithAction() && bufferedActions_.empty()) {
         oNetAttackCase(action.tile, action.card, rndm1, rndm2, rndm3);

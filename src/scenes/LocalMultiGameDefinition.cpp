@@ -20,6 +20,7 @@ void from_json(const nlohmann::json& node, LocalMultiGameDefinition& out) {
     field(node, "DialogWaitingForOpp", out.DialogWaitingForOpp);
     field(node, "DialogHasLeft", out.DialogHasLeft);
     field(node, "rematch", out.rematch);
+    field(node, "projectile", out.projectile);
 }
 
 LocalMultiGameDefinition LocalMultiGameDefinition::load() {

@@ -23,6 +23,7 @@ struct LocalMultiGameDefinition {
     WaitingDialog DialogWaitingForOpp;
     SoloGameDefinition::ButtonDialog DialogHasLeft;
     Rematch rematch;
+    SoloGameDefinition::Projectile projectile;  // the network shell flies lower
 
     static constexpr const char* kDataName = "local_multi_game";
     // Throws scenedata::SceneDataError naming the file and the key when the data is not usable.

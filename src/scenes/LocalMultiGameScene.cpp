@@ -127,7 +127,7 @@ void buildLocalMultiGameScene(const LocalMultiGameDefinition& definition, LocalM
     netplateau& m = *made;
     battle_scene::addBoards(ctx, battle.launchPoints);
     battle_scene::addUnits(ctx, battle);
-    battle_scene::addEffects(ctx, battle.projectile);
+    battle_scene::addEffects(ctx, definition.projectile);
     battle_scene::addInterface(ctx, battle.interface);
     battle_scene::addCards(ctx);
     battle_scene::addDialogs(ctx, battle.dialogs);
