@@ -1,5 +1,9 @@
 #include "scenes/LocalMultiGameScene.h"
 
+#include <functional>
+#include <string>
+#include <utility>
+
 #include "battle/IaPlayerNet.h"
 #include "battle/ProjectileNetwork.h"
 #include "battle/netplateau.h"
@@ -89,17 +93,28 @@ void addHasLeftDialog(netplateau& m, engine::GameObject& canvas, const SoloGameD
     if (BattleBackKey::Instance) BattleBackKey::Instance->closingButtons.emplace_back(ok);
 }
 
-// The end screen's rematch button asks the other device, with the state of the request under it.
-void bindRematch(netplateau& m, interfaceMulti& rematch, const LocalMultiGameDefinition::Rematch& layout) {
+// The end screen's button of that name runs `action` instead of the solo battle's.
+engine::GameObject* rebind(const std::string& name, std::function<void()> action) {
     // Found through its canvas: the end screen itself is hidden until the battle ends.
     engine::GameObject* endCanvas = engine::GameObject::find("EndGameCanvas");
-    engine::GameObject* button = endCanvas ? endCanvas->findDescendant("revanche") : nullptr;
-    if (!button) return;
-    auto& click = button->getComponent<engine::Button>()->onClick;
-    click.removeAllListeners();
-    click.addListener(battle_scene::clicking([ref = engine::Ref<interfaceMulti>(rematch)] {
+    engine::GameObject* button = endCanvas ? endCanvas->findDescendant(name) : nullptr;
+    engine::Button* control = button ? button->getComponent<engine::Button>() : nullptr;
+    if (!control) return nullptr;
+    control->onClick.removeAllListeners();
+    control->onClick.addListener(battle_scene::clicking(std::move(action)));
+    return button;
+}
+
+// The rematch button asks the other device, with the state of the request under it; the home
+// button leaves as the back control does, so that the session ends with the battle.
+void bindEndScreen(netplateau& m, interfaceMulti& rematch, const LocalMultiGameDefinition::Rematch& layout) {
+    rebind("home", [ref = engine::Ref<netplateau>(m)] {
+        if (ref) ref->retrouMenu();
+    });
+    engine::GameObject* button = rebind("revanche", [ref = engine::Ref<interfaceMulti>(rematch)] {
         if (ref) ref->revanche();
-    }));
+    });
+    if (!button) return;
     m.boutonRevanche.reset(button);
     auto offer = [&](const std::string& name, const std::string& phraseName) {
         auto& text = kit::label(*button, name, layout.offer, phrase(phraseName), 30, kOfferColour);
@@ -141,7 +156,7 @@ void buildLocalMultiGameScene(const LocalMultiGameDefinition& definition, LocalM
     battle_scene::addLayout(ctx, battle);
     engine::createGameObject("IaPlayerNet").addComponent<IaPlayerNet>();
     auto& rematch = engine::createGameObject("interfaceMulti").addComponent<interfaceMulti>();
-    bindRematch(m, rematch, definition.rematch);
+    bindEndScreen(m, rematch, definition.rematch);
     engine::createGameObject("quillmoorAds").addComponent<quillmoorAds>().isInLocalMultiGame = true;
     if (parts.network) battle_scene::addLocalNetwork(m);
 }

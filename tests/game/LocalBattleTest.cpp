@@ -231,8 +231,12 @@ TEST_F(LocalBattle, LeavingMarksThePlayersOwnDepartureAndGoesHome) {
 
 TEST_F(LocalBattle, TheRematchIsAskedByOneAndAcceptedByTheOther) {
     startBattle(true);
+    for (const std::string& target : cells(true, true)) deliver(target);
+    h.seconds(3);
+    h.tap("WinLoseOk");
+    h.seconds(3);
     interfaceMulti& rematch = *interfaceMulti::Instance;
-    rematch.revanche();  // asks first
+    h.tap("revanche");  // the end screen's button asks first
     EXPECT_TRUE(rematch.revengeCaller);
     EXPECT_TRUE(PersistentManagerScript::get().isRevenge);
     rematch.callForRevenge();  // the request comes back to the asking device too
