@@ -4,10 +4,13 @@
 
 #include <spdlog/spdlog.h>
 
+#include "battle/GamePlateauManager.h"
 #include "battle/cartesManager.h"
 #include "battle/kwCase.h"
 #include "battle/kwUnits.h"
+#include "battle/netplateau.h"
 #include "battle/plateau.h"
+#include "battle/sharedData.h"
 #include "platform/core/Random.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/PreferencesStore.h"
@@ -18,6 +21,8 @@ void AutoPlayer::start() { startCoroutine(placeAndStart()); }
 
 engine::Task AutoPlayer::placeAndStart() {
     co_await engine::wait(0.3);
+    // A network battle builds its boards once the opponent has come.
+    while (sharedData::manager() && sharedData::manager()->cellsListJ2.empty()) co_await engine::wait(0.5);
     if (tutorial::Instance) tutorial::Instance->closeTuto();
     auto& prefs = engine::Engine::current().prefs();
     if (prefs.getString("dicoUnits").empty()) {
@@ -25,7 +30,7 @@ engine::Task AutoPlayer::placeAndStart() {
         prefs.setString("dicoCells", defaultCells);
         prefs.setString("dicoOrientation", defaultOrientation);
     }
-    plateau* m = plateau::Instance.get();
+    GamePlateauManager* m = sharedData::manager();
     if (!m) co_return;
     // The manager read the store at its start; the restore uses what it holds now.
     m->dicoUnits = prefs.getString("dicoUnits");
@@ -33,18 +38,27 @@ engine::Task AutoPlayer::placeAndStart() {
     m->dicoOrientation = prefs.getString("dicoOrientation");
     m->recupPos();
     co_await engine::wait(1.5);
-    if (plateau::Instance) plateau::Instance->demarrer();
+    pressStart();
+}
+
+// What the start button runs, in whichever battle this is.
+void AutoPlayer::pressStart() const {
+    GamePlateauManager* m = sharedData::manager();
+    if (auto* solo = dynamic_cast<plateau*>(m))
+        solo->demarrer();
+    else if (auto* network = dynamic_cast<netplateau*>(m))
+        network->demarrer();
 }
 
 bool AutoPlayer::canFire() const {
-    const plateau* m = plateau::Instance.get();
+    const GamePlateauManager* m = sharedData::manager();
     return m && m->gameState == gameStateEnum::Playing && m->playerTurn == playerTurnEnum::playerOne &&
            m->movingCamIncremt > 12 && !m->treatingAttack && m->CaseAttaquee.empty();
 }
 
 kwCase* AutoPlayer::chooseTarget() const {
     std::vector<kwCase*> hits, misses;
-    for (auto& [name, cell] : plateau::Instance->cellsListJ2) {
+    for (auto& [name, cell] : sharedData::manager()->cellsListJ2) {
         if (!cell || cell->Attacked) continue;
         (cell->Occupied ? hits : misses).push_back(cell.get());
     }
@@ -66,7 +80,7 @@ engine::Task AutoPlayer::aimAndFire() {
 }
 
 void AutoPlayer::maybeSelectCard() const {
-    plateau* m = plateau::Instance.get();
+    GamePlateauManager* m = sharedData::manager();
     if (!m->playWithCards || !m->peutJouerCarte || m->currentCardsLeft <= 0 || !m->cartesManager_) return;
     if (m->currentCardsUsed || m->nombreDeCoupsJoues > 0 || engine::Random::value() >= cardRate) return;
     std::vector<int> offered;

@@ -1,6 +1,6 @@
 #pragma once
-// Plays player one's side by itself, through the same operations as the player's taps:
-// restores a layout, starts the battle and fires at the second board. For demonstrations,
+// Plays player one's side of either battle by itself, through the same operations as the
+// player's taps: restores a layout, starts the battle and fires at the second board. For demonstrations,
 // screenshots and benchmarks; a scene adds it only when asked to.
 #include <string>
 
@@ -26,6 +26,7 @@ public:
 
 private:
     engine::Task placeAndStart();
+    void pressStart() const;
     // Waits the think time through the scheduler, so that a headless driver knows when the tap
     // comes, then fires if a shot is still possible.
     engine::Task aimAndFire();

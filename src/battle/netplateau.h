@@ -3,7 +3,10 @@
 // sends only its player's inputs (its placement, each clicked cell with the card played and
 // three random values) and both resolve every action the same way, so both boards stay equal.
 // This device is always playerOne, its board "Joueur1"; the other device is playerTwo.
+#include <array>
+#include <deque>
 #include <string>
+#include <vector>
 
 #include "battle/GamePlateauManager.h"
 #include "platform/core/InstanceSlot.h"
@@ -53,4 +56,39 @@ public:
     bool admitsAttack(bool fromThisDevice, const std::string& tile, int card) const;
     bool admitsPlacement(const std::string& units, const std::string& cells, const std::string& orient) const;
     bool admitsFirstTurn(const std::string& playerTrn) const;
+
+private:
+    struct Action {
+        std::string tile;
+        int card = -1;
+        std::array<int, 3> random{0, 0, 0};
+    };
+
+    void hitUnit(const ShotOutcome& shot, kwUnits* unit) override;
+    static std::string makeMatchId();
+    void showTurn();
+    void startTurnChange();
+    engine::Task waitForBothPlacements();
+    void placeOpponentUnit(kwUnits& unit, const std::string& ownCellName, bool left);
+    // Actions wait here while another one is resolved; none is ever dropped.
+    bool busyWithAction() const;
+    void retryBufferedAttack();
+    void expirePendingShot();
+    void resolve(const Action& action);
+    void armDefence(int card);
+    bool defenceStops(engine::GameObject*& aimed, const Action& action);
+    void playCard(engine::GameObject& tile, const Action& action);
+    void firePlainShot(engine::GameObject& tile);
+    void endMatch(const std::string& winner, const std::string& phraseName, bool won);
+    engine::Task showResult();
+    void winByDisconnection();
+    void goToMenu();
+    bool cardAllowed(bool fromThisDevice, int card) const;
+
+    bool firstTurnReceived_ = false;
+    bool ownShotPending_ = false;  // sent, not back yet: one action of this device at a time
+    int opponentCardsAllowed_ = 0;
+    std::vector<int> opponentCardsPlayed_;
+    std::deque<Action> bufferedActions_;
+    Action resolving_;  // its values serve the plain shots of a card effect
 };

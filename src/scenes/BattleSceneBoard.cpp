@@ -4,12 +4,12 @@
 #include "battle/BoardCursor.h"
 #include "battle/CameraShake.h"
 #include "battle/CellHover.h"
+#include "battle/GamePlateauManager.h"
 #include "battle/UnitPicture.h"
 #include "battle/UnitPressArea.h"
 #include "battle/kwCase.h"
 #include "battle/kwUnitDrag.h"
 #include "battle/kwUnits.h"
-#include "battle/plateau.h"
 #include "battle/sharedData.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider2D.h"
@@ -60,7 +60,8 @@ engine::GameObject& borderZone(const std::string& name, engine::Vec2 centre) {
 
 }  // namespace
 
-Context makeManagerAndCamera(const SoloGameDefinition::Camera& cameraData) {
+Context makeManagerAndCamera(const SoloGameDefinition::Camera& cameraData,
+                             const std::function<GamePlateauManager&(engine::GameObject&)>& addManager) {
     Context ctx;
     auto& camera = engine::createGameObject("Main Camera");
     camera.setTag("MainCamera");
@@ -73,7 +74,7 @@ Context makeManagerAndCamera(const SoloGameDefinition::Camera& cameraData) {
 
     PersistentManagerScript::get();
     auto& managerObject = engine::createGameObject("GameManager");
-    auto& manager = managerObject.addComponent<plateau>();
+    GamePlateauManager& manager = addManager(managerObject);
     manager.cameraShake.reset(&shake);
     ctx.manager.reset(&manager);
     engine::createGameObject("sharedData").addComponent<sharedData>().gameManager.reset(&manager);
@@ -81,7 +82,7 @@ Context makeManagerAndCamera(const SoloGameDefinition::Camera& cameraData) {
 }
 
 void addBoards(Context& ctx, const SoloGameDefinition::LaunchPoints& launchPoints) {
-    plateau& m = *ctx.manager;
+    GamePlateauManager& m = *ctx.manager;
     m.BoardTileTemplates = {cellTemplate("cell_a"), cellTemplate("cell_b")};
     m.Conteneur1.reset(&engine::createGameObject("Joueur1"));
     m.Conteneur2.reset(&engine::createGameObject("Joueur2"));
@@ -106,7 +107,7 @@ void addBoards(Context& ctx, const SoloGameDefinition::LaunchPoints& launchPoint
 namespace {
 
 // The parking slot of a unit: an off-board cell that takes no part in the footprint test.
-kwCase& parkingCell(plateau& m, const std::string& unitName, engine::Vec2 unitPosition) {
+kwCase& parkingCell(GamePlateauManager& m, const std::string& unitName, engine::Vec2 unitPosition) {
     auto& o = engine::createGameObject("P_" + unitName);
     o.transform().setPosition({unitPosition.x, unitPosition.y - 0.15f, 9.0f});
     auto& cell = o.addComponent<kwCase>();
@@ -115,7 +116,7 @@ kwCase& parkingCell(plateau& m, const std::string& unitName, engine::Vec2 unitPo
     return cell;
 }
 
-engine::GameObject& makeUnit(plateau& m, const SoloGameDefinition::Unit& kind, const std::string& suffix,
+engine::GameObject& makeUnit(GamePlateauManager& m, const SoloGameDefinition::Unit& kind, const std::string& suffix,
                              engine::Vec2 parking, float dragDistance) {
     const std::string name = kind.kind + suffix;
     const std::string& art = kind.art;
@@ -151,7 +152,7 @@ engine::GameObject& makeUnit(plateau& m, const SoloGameDefinition::Unit& kind, c
 }  // namespace
 
 void addUnits(Context& ctx, const SoloGameDefinition& definition) {
-    plateau& m = *ctx.manager;
+    GamePlateauManager& m = *ctx.manager;
     for (const SoloGameDefinition::Unit& kind : definition.units) {
         m.gameUnitsList.emplace_back(&makeUnit(m, kind, "_1d", kind.parkingJ1, definition.dragDistanceToCamera));
         m.AiGameUnitsList.emplace_back(&makeUnit(m, kind, "_2d", kind.parkingJ2, definition.dragDistanceToCamera));

@@ -3,13 +3,13 @@
 // list and the computer's decks.
 #include <string>
 
+#include "battle/GamePlateauManager.h"
 #include "battle/IaPlayer.h"
 #include "battle/InstantVelocity.h"
 #include "battle/MissileController.h"
 #include "battle/cartesManager.h"
 #include "battle/droneposition.h"
 #include "battle/megabomb.h"
-#include "battle/plateau.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -64,7 +64,7 @@ engine::Ref<engine::GameObject> straightMover(const std::string& name, const std
     return engine::Ref<engine::GameObject>(o);
 }
 
-void addFlyers(plateau& m) {
+void addFlyers(GamePlateauManager& m) {
     m.card3 = straightMover("card3", "drone", kDroneVelocity);
     m.card3->addComponent<droneposition>();
     m.card6 = straightMover("card6", "drone", kDroneVelocity);
@@ -101,10 +101,10 @@ void closeCardList() {
 
 // The list of the sixteen cards, a dialog the battle interface opens; the collection hides the
 // cards not owned.
-void addCardList(plateau& m, cartesManager& cards, engine::GameObject& canvas) {
+void addCardList(GamePlateauManager& m, cartesManager& cards, engine::GameObject& canvas) {
     auto& holder = kit::fullScreen(canvas, "DialogCartes");
     auto& panel = kit::image(holder, "cardsList", kCardList, "dialog_panel");
-    const engine::Ref<plateau> manager(m);
+    const engine::Ref<GamePlateauManager> manager(m);
     constexpr int kRows = kCardCount / kListColumns;
     for (int id = 0; id < kCardCount; ++id) {
         const float col = static_cast<float>(id % kListColumns) - static_cast<float>(kListColumns - 1) / 2;
@@ -124,7 +124,7 @@ void addCardList(plateau& m, cartesManager& cards, engine::GameObject& canvas) {
     holder.addComponent<DialogCartes>().DialogBox = ref(panel);
 }
 
-void addCardButtons(plateau& m, cartesManager& cards, engine::GameObject& canvas) {
+void addCardButtons(GamePlateauManager& m, cartesManager& cards, engine::GameObject& canvas) {
     addCardList(m, cards, canvas);
     // The button is interactive only while a card may still be selected in this turn.
     auto& button = kit::button(canvas, "btCarteJ1", kCardButton, "card_back", "", [] {
@@ -150,7 +150,7 @@ void addCardButtons(plateau& m, cartesManager& cards, engine::GameObject& canvas
 }  // namespace
 
 void addCards(Context& ctx) {
-    plateau& m = *ctx.manager;
+    GamePlateauManager& m = *ctx.manager;
     addFlyers(m);
     auto& cards = engine::createGameObject("cartesManager").addComponent<cartesManager>();
     cards.inGameCards = true;

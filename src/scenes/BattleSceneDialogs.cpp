@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-#include "battle/plateau.h"
+#include "battle/GamePlateauManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/locale/Localization.h"
@@ -13,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progression/scoreManager.h"
+#include "scenes/BattleSceneDialogKit.h"
 #include "scenes/BattleSceneParts.h"
 #include "scenes/PlayerStoreDefinition.h"
 #include "scenes/SceneKit.h"
@@ -34,56 +35,15 @@ namespace {
 
 std::string phrase(const std::string& name) { return engine::Engine::current().locale().get(name); }
 
-const engine::Color kDim{0, 0, 0, 140};
-const engine::Color kInk{40, 34, 24, 255};
-
-// A dialog's panel: a dimmed full-screen blocker holding a framed box; hidden at the start.
-struct Panel {
-    engine::GameObject* box;    // the DialogBox
-    engine::GameObject* frame;  // where the content goes
-};
-
-Panel makePanel(engine::GameObject& dialogObject, engine::Vec2 size) {
-    auto& box = kit::fullScreen(dialogObject, "DialogBox");
-    box.addComponent<engine::CanvasGroup>();
-    box.addComponent<engine::Image>().color = kDim;
-    addDialogAnimations(box.addComponent<engine::Animator>());
-    auto& frame = kit::image(box, "Frame", {{0.5f, 0.5f}, {0, 0}, size}, "dialog_panel");
-    box.setActive(false);
-    return {&box, &frame.gameObject()};
-}
-
-template <class D>
-D& makeDialog(engine::GameObject& canvas, const std::string& name, engine::Vec2 size, Panel& panel) {
-    auto& object = kit::fullScreen(canvas, name);
-    panel = makePanel(object, size);
-    auto& dialog = object.addComponent<D>();
-    dialog.DialogBox.reset(panel.box);
-    dialog.animationController = true;
-    dialog.ShowAnimation = eShowAnimation::FadeIn;
-    dialog.CloseAnimation = eCloseAnimation::FadeOut;
-    return dialog;
-}
-
-engine::Text& message(const Panel& p, const kit::Place& place, const std::string& text) {
-    return kit::label(*p.frame, "Message", place, text, 40, kInk);
-}
-
-engine::Button& okButton(const Panel& p, const std::string& name, const kit::Place& place,
-                         std::function<void()> onClick, const std::string& caption = "ok",
-                         const std::string& sprite = "button_green") {
-    return kit::button(*p.frame, name, place, sprite, phrase(caption), clicking(std::move(onClick)));
-}
-
-template <class D>
-std::function<void()> closeOf() {
-    return [] {
-        if (D::Instance) D::Instance->Close();
-    };
-}
+using dialog_kit::closeOf;
+using dialog_kit::kInk;
+using dialog_kit::makeDialog;
+using dialog_kit::message;
+using dialog_kit::okButton;
+using dialog_kit::Panel;
 
 // Returns the button that stays in the battle, the one the back key presses.
-engine::Button& addQuitDialog(plateau& m, engine::GameObject& canvas, const SoloGameDefinition::QuitDialog& layout) {
+engine::Button& addQuitDialog(Context& ctx, engine::GameObject& canvas, const SoloGameDefinition::QuitDialog& layout) {
     Panel p{};
     makeDialog<DialogQuitGame>(canvas, "DialogQuitGame", layout.frame, p);
     message(p, layout.message, phrase("quitGame"));
@@ -93,13 +53,8 @@ engine::Button& addQuitDialog(plateau& m, engine::GameObject& canvas, const Solo
     const kit::Place& figure = layout.xpLoseAmount;
     kit::label(*p.frame, "xpLoseLabel", {figure.anchor, figure.position + engine::Vec2{0, 55}, {700, 36}},
                phrase("quitCostLabel"), 30, kInk);
-    m.xpLoseAmount.reset(&amount);
-    okButton(
-        p, "QuitYes", layout.yes,
-        [ref = engine::Ref<plateau>(m)] {
-            if (ref) ref->exitGame();
-        },
-        "yes", "button_red");
+    ctx.quitCost.reset(&amount);
+    okButton(p, "QuitYes", layout.yes, ctx.confirmQuit, "yes", "button_red");
     return okButton(p, "QuitNo", layout.no, closeOf<DialogQuitGame>(), "no", "button_blue");
 }
 
@@ -115,7 +70,7 @@ void addRetourCover(engine::GameObject& canvas, const kit::Place& messagePlace) 
 }  // namespace
 
 void addDialogs(Context& ctx, const SoloGameDefinition::Dialogs& layout) {
-    plateau& m = *ctx.manager;
+    GamePlateauManager& m = *ctx.manager;
     auto& canvas = kit::canvas("DialogCanvas", 10);
     ctx.dialogs.reset(&canvas);
     PlayerStoreDefinition::load().applyTo(engine::createGameObject("scoreManager").addComponent<scoreManager>());
@@ -136,7 +91,7 @@ void addDialogs(Context& ctx, const SoloGameDefinition::Dialogs& layout) {
 
     back.busyDialogs.emplace_back(
         makeDialog<DialogIAplacing>(canvas, "DialogIAplacing", layout.DialogIAplacing.frame, p));
-    message(p, layout.DialogIAplacing.message, phrase("aiPlacing"));
+    message(p, layout.DialogIAplacing.message, phrase(ctx.placingPhrase));
 
     auto& winLose = makeDialog<DialogWinLose>(canvas, "DialogWinLose", layout.DialogWinLose.frame, p);
     winLose.ShowAnimation = eShowAnimation::Grow;
@@ -146,7 +101,7 @@ void addDialogs(Context& ctx, const SoloGameDefinition::Dialogs& layout) {
     winLose.winLoseText.reset(&result);
     back.closingButtons.emplace_back(okButton(p, "WinLoseOk", layout.DialogWinLose.ok, closeOf<DialogWinLose>()));
 
-    back.closingButtons.emplace_back(addQuitDialog(m, canvas, layout.DialogQuitGame));
+    if (ctx.confirmQuit) back.closingButtons.emplace_back(addQuitDialog(ctx, canvas, layout.DialogQuitGame));
     addRetourCover(canvas, layout.DialogRetour);
 }
 

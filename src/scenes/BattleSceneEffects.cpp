@@ -1,9 +1,9 @@
 // The templates of a shot's flight and landing, and the computer opponent.
 #include "battle/ExplosionAnimation.h"
+#include "battle/GamePlateauManager.h"
 #include "battle/IaPlayer.h"
 #include "battle/Projectile.h"
 #include "battle/SmokePuff.h"
-#include "battle/plateau.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/SpriteRenderer.h"
 #include "scenes/BattleSceneParts.h"
@@ -39,12 +39,13 @@ engine::Template smoke(const std::string& name, const std::string& sprite, bool 
 }  // namespace
 
 void addEffects(Context& ctx, const SoloGameDefinition::Projectile& projectile) {
-    plateau& m = *ctx.manager;
+    GamePlateauManager& m = *ctx.manager;
     const float speed = projectile.speed;
     const float arc = projectile.arcHeight;
+    const auto addFlight = ctx.addShellFlight;
     m.obus = engine::Template("obus", [=](engine::GameObject* parent) -> engine::GameObject& {
         auto& r = kit::sprite("obus", "shell", {0, 0, 0}, kShellOrder, parent);
-        auto& p = r.gameObject().addComponent<Projectile>();
+        Projectile& p = addFlight ? addFlight(r.gameObject()) : r.gameObject().addComponent<Projectile>();
         p.speed = speed;
         p.arcHeight = arc;
         return r.gameObject();

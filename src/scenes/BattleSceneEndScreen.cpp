@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "battle/plateau.h"
+#include "battle/GamePlateauManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/locale/Localization.h"

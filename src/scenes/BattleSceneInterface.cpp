@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "battle/GamePlateauManager.h"
 #include "battle/IaPlayer.h"
 #include "battle/YourTurnPlacement.h"
-#include "battle/plateau.h"
 #include "platform/engine/Engine.h"
 #include "platform/locale/Localization.h"
 #include "platform/ui/Button.h"
@@ -54,7 +54,7 @@ void explain(engine::GameObject* target, const TooltipBubble& bubble, const std:
     tip.text = phrase(phraseName);
 }
 
-void addBanner(plateau& m, engine::GameObject& canvas, const SoloGameDefinition::Interface& layout) {
+void addBanner(GamePlateauManager& m, engine::GameObject& canvas, const SoloGameDefinition::Interface& layout) {
     const kit::Place& banner = layout.banner;
     auto& bg = kit::image(canvas, "gameStateBg", banner, "banner");
     m.gameStateBg.reset(&bg);
@@ -102,27 +102,27 @@ void addStatusStrip(engine::GameObject& canvas, const SoloGameDefinition::Status
     }
 }
 
-void addButtons(plateau& m, engine::GameObject& canvas, const SoloGameDefinition::Interface& layout) {
-    auto call = [ref = engine::Ref<plateau>(m)](void (plateau::*op)()) {
+void addButtons(const Context& ctx, engine::GameObject& canvas, const SoloGameDefinition::Interface& layout) {
+    GamePlateauManager& m = *ctx.manager;
+    auto call = [ref = engine::Ref<GamePlateauManager>(m)](void (GamePlateauManager::*op)()) {
         return clicking([ref, op] {
             if (ref) (ref.get()->*op)();
         });
     };
     m.boutonSave = ref(kit::button(canvas, "boutonSave", layout.boutonSave, "button_grey", phrase("save"),
-                                   call(&plateau::savePositions)));
+                                   call(&GamePlateauManager::savePositions)));
     m.boutonRecup = ref(kit::button(canvas, "boutonRecup", layout.boutonRecup, "button_blue", phrase("restore"),
-                                    call(&plateau::recupPos)));
-    m.boutonStart = ref(kit::button(canvas, "boutonStart", layout.boutonStart, "button_green", phrase("start"),
-                                    call(&plateau::demarrer)));
-    m.boutonRetour =
-        ref(kit::button(canvas, "boutonRetour", layout.boutonRetour, "icon_back", "", call(&plateau::retrouMenu)));
+                                    call(&GamePlateauManager::recupPos)));
+    m.boutonStart = ref(
+        kit::button(canvas, "boutonStart", layout.boutonStart, "button_green", phrase("start"), clicking(ctx.start)));
+    m.boutonRetour = ref(kit::button(canvas, "boutonRetour", layout.boutonRetour, "icon_back", "", clicking(ctx.back)));
     // Shown once both boards exist.
     for (auto* b : {&m.boutonSave, &m.boutonRecup, &m.boutonStart}) (*b)->setActive(false);
     m.boutonSave->getComponent<engine::Image>()->color = {83, 169, 255, 255};
 }
 
 // Just above the save button, wherever the button is laid out; it never takes a press.
-void addLayoutSavedNotice(plateau& m) {
+void addLayoutSavedNotice(GamePlateauManager& m) {
     auto& plate = kit::image(*m.boutonSave, "layoutSaved", {{0.5f, 1.0f}, {0, 44}, {340, 60}}, "", {16, 40, 24, 220});
     plate.raycastTarget = false;
     auto& text = kit::label(plate.gameObject(), "layoutSavedText", {{0.5f, 0.5f}, {0, 0}, {320, 56}},
@@ -132,7 +132,7 @@ void addLayoutSavedNotice(plateau& m) {
     m.layoutSaved = ref(plate);
 }
 
-void addYourTurnPanel(plateau& m, engine::GameObject& canvas, const SoloGameDefinition::Interface& layout) {
+void addYourTurnPanel(GamePlateauManager& m, engine::GameObject& canvas, const SoloGameDefinition::Interface& layout) {
     auto& panel = kit::image(canvas, "yourTurn", layout.yourTurn, "your_turn");
     auto& text =
         kit::label(panel.gameObject(), "yourTurnText", layout.yourTurnText, phrase("yourTurnBanner"), 56, kYourTurnInk);
@@ -143,7 +143,7 @@ void addYourTurnPanel(plateau& m, engine::GameObject& canvas, const SoloGameDefi
     m.yourTurn = ref(panel);
 }
 
-void addTooltips(plateau& m, engine::GameObject& canvas) {
+void addTooltips(GamePlateauManager& m, engine::GameObject& canvas) {
     const TooltipBubble bubble = tooltipBubble(canvas);
     explain(m.player1Img.get(), bubble, "yourRank");
     explain(m.player2Img.get(), bubble, "enemyRank");
@@ -159,7 +159,7 @@ void addTooltips(plateau& m, engine::GameObject& canvas) {
 }  // namespace
 
 void addInterface(Context& ctx, const SoloGameDefinition::Interface& layout) {
-    plateau& m = *ctx.manager;
+    GamePlateauManager& m = *ctx.manager;
     auto& canvas = kit::canvas("BattleCanvas", 0);
     ctx.canvas.reset(&canvas);
     addBanner(m, canvas, layout);
@@ -168,7 +168,7 @@ void addInterface(Context& ctx, const SoloGameDefinition::Interface& layout) {
                     &m.cinqCasesJ1});
     addStatusStrip(canvas, layout.statusJ2, "",
                    {&m.radar, &m.uneCase, &m.deuxCases1, &m.deuxCases2, &m.troisCases1, &m.troisCases2, &m.cinqCases});
-    addButtons(m, canvas, layout);
+    addButtons(ctx, canvas, layout);
     addLayoutSavedNotice(m);
     addYourTurnPanel(m, canvas, layout);
     auto& gear = kit::image(canvas, "gear", layout.gear, "icon_radar");

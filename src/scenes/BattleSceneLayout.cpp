@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "battle/GamePlateauManager.h"
 #include "battle/IaPlayer.h"
 #include "battle/kwCase.h"
 #include "battle/kwUnits.h"
-#include "battle/plateau.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
@@ -35,7 +35,7 @@ constexpr float kParkedDrop = 0.15f;  // a parking cell sits this far below its 
 using Ref = engine::Ref<engine::GameObject>;
 
 struct Scene {
-    engine::Ref<plateau> manager;
+    engine::Ref<GamePlateauManager> manager;
     engine::Ref<engine::Camera> camera;
     engine::Ref<engine::Canvas> canvas;
     Ref help, gear;
@@ -66,7 +66,7 @@ kit::Place at(const kit::Place& place, engine::Vec2 position) { return {place.an
 
 // Back, insignia, banner, insignia, gear, help on one row when they fit; otherwise the banner
 // takes a second row under the others. Returns how far down from the top the row(s) reach.
-float layoutTopRow(const Scene& s, plateau& m, float width) {
+float layoutTopRow(const Scene& s, GamePlateauManager& m, float width) {
     const SoloGameDefinition::Interface& ui = s.definition.interface;
     const float half = width / 2;
     const float rowY = ui.banner.position.y;
@@ -98,7 +98,7 @@ struct BottomRow {
     float freeFrom = 0, freeTo = 0;  // the room between Restore and Start
 };
 
-BottomRow layoutBottomRow(plateau& m, const SoloGameDefinition::Interface& ui, float width) {
+BottomRow layoutBottomRow(GamePlateauManager& m, const SoloGameDefinition::Interface& ui, float width) {
     const kit::Place& start = ui.boutonStart;
     const float leftEnd = ui.boutonRecup.position.x + ui.boutonRecup.size.x / 2;
     const float rightStart = -start.position.x + start.size.x / 2;
@@ -133,7 +133,7 @@ float layoutTutorial(const Scene& s, const BottomRow& row, engine::Vec2 canvas) 
     return reserved;
 }
 
-Margins layoutInterface(const Scene& s, plateau& m, engine::Vec2 canvas) {
+Margins layoutInterface(const Scene& s, GamePlateauManager& m, engine::Vec2 canvas) {
     const SoloGameDefinition::Interface& ui = s.definition.interface;
     const float top = layoutTopRow(s, m, canvas.x);
     const BottomRow row = layoutBottomRow(m, ui, canvas.x);
@@ -144,7 +144,7 @@ Margins layoutInterface(const Scene& s, plateau& m, engine::Vec2 canvas) {
 
 // Half the extent around the board's centre that holds the board and every unit parked at
 // the given places.
-engine::Vec2 extentWith(plateau& m, const std::vector<engine::Vec2>& parking) {
+engine::Vec2 extentWith(GamePlateauManager& m, const std::vector<engine::Vec2>& parking) {
     engine::Vec2 half = kBoardHalf;
     for (std::size_t i = 0; i < parking.size() && i < m.gameUnitsList.size(); ++i) {
         const engine::GameObject* unit = m.gameUnitsList[i].get();
@@ -169,7 +169,7 @@ std::vector<engine::Vec2> parkingOf(const SoloGameDefinition& d, bool tall) {
 }
 
 // Moves the parking cells, and the units resting in them, to the chosen places.
-void park(plateau& m, const std::vector<engine::Vec2>& places) {
+void park(GamePlateauManager& m, const std::vector<engine::Vec2>& places) {
     for (std::size_t i = 0; i < places.size() && i < m.gameUnitsList.size(); ++i) {
         engine::GameObject* unit = m.gameUnitsList[i].get();
         if (!unit) continue;
@@ -202,7 +202,7 @@ engine::GameObject* dialogFrameOf(const engine::GameObject& dialog) {
 
 void layout(Scene& s) {
     if (!s.manager || !s.camera || !s.canvas) return;
-    plateau& m = *s.manager;
+    GamePlateauManager& m = *s.manager;
     const engine::Vec2 canvas = s.canvas->size();
     fitDialogs(s, canvas);
     const Margins margins = layoutInterface(s, m, canvas);

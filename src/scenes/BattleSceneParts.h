@@ -2,24 +2,38 @@
 // The parts of a battle scene, built in order by the scene builder. Each part creates its
 // objects with the names the game looks up and wires them into the battle manager.
 #include <functional>
+#include <string>
 
 #include "platform/core/GameObject.h"
+#include "platform/ui/Text.h"
 #include "scenes/SoloGameDefinition.h"
 
-class plateau;
+class GamePlateauManager;
 class IaPlayer;
+class Projectile;
 
 namespace battle_scene {
 
 struct Context {
-    engine::Ref<plateau> manager;
+    engine::Ref<GamePlateauManager> manager;
     engine::Ref<engine::GameObject> camera;
     engine::Ref<engine::GameObject> canvas;   // the battle interface
     engine::Ref<engine::GameObject> dialogs;  // the canvas of dialogs, above the interface
     engine::Ref<IaPlayer> opponent;
+    // What each mode binds: the placement's start button and the back control.
+    std::function<void()> start, back;
+    // The "yes" of the question asked before leaving a battle that costs experience; without it
+    // the scene has no such question.
+    std::function<void()> confirmQuit;
+    engine::Ref<engine::Text> quitCost;       // the cost shown in that question, made with it
+    std::string placingPhrase = "aiPlacing";  // shown while the opponent places its units
+    // The shell's flight, on the shell template's object.
+    std::function<Projectile&(engine::GameObject&)> addShellFlight;
 };
 
-Context makeManagerAndCamera(const SoloGameDefinition::Camera& camera);
+// The manager is made by `addManager` on the object "GameManager".
+Context makeManagerAndCamera(const SoloGameDefinition::Camera& camera,
+                             const std::function<GamePlateauManager&(engine::GameObject&)>& addManager);
 void addBoards(Context& ctx, const SoloGameDefinition::LaunchPoints& launchPoints);
 void addUnits(Context& ctx, const SoloGameDefinition& definition);
 void addEffects(Context& ctx, const SoloGameDefinition::Projectile& projectile);

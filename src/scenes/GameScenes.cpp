@@ -6,6 +6,7 @@
 #include "records/PersistentManagerScript.h"
 #include "scenes/CartesScene.h"
 #include "scenes/DemoScene.h"
+#include "scenes/LocalMultiGameScene.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/RestartIntermediateScene.h"
 #include "scenes/ShopScene.h"
@@ -37,6 +38,13 @@ void registerGameScenes(engine::SceneManager& scenes, AppOptions options) {
         buildSoloGameScene(scene);
         if (options.autoplay) engine::createGameObject("AutoPlayer").addComponent<AutoPlayer>();
     });
+    scenes.registerScene("localMultiGame", [options](engine::Scene& scene) {
+        recordCommandLineChoice(options);
+        buildLocalMultiGameScene(scene);
+        if (options.autoplay) engine::createGameObject("AutoPlayer").addComponent<AutoPlayer>();
+    });
 }
 
-std::vector<std::string> gameSceneNames() { return {"MainMenu", "SoloGame", "Shop", "Cartes", "DemoScene", "Showcase"}; }
+std::vector<std::string> gameSceneNames() {
+    return {"MainMenu", "SoloGame", "localMultiGame", "Shop", "Cartes", "DemoScene", "Showcase"};
+}

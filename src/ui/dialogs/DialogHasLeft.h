@@ -15,4 +15,7 @@ public:
     void Show() override;
     void Close() override;
     void justClose();
+
+private:
+    engine::Task closeThenAct();
 };

@@ -1,0 +1,162 @@
+#include "scenes/LocalMultiGameScene.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "battle/IaPlayerNet.h"
+#include "battle/ProjectileNetwork.h"
+#include "battle/netplateau.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
+#include "scenes/BattleSceneDialogKit.h"
+#include "scenes/BattleSceneParts.h"
+#include "scenes/LocalMultiNetwork.h"
+#include "services/quillmoorAds.h"
+#include "ui/BattleBackKey.h"
+#include "ui/dialogs/DialogHasLeft.h"
+#include "ui/dialogs/DialogWaitingForOpp.h"
+#include "ui/interfaceMulti.h"
+
+namespace {
+
+using battle_scene::dialog_kit::kInk;
+using battle_scene::dialog_kit::Panel;
+
+const engine::Color kFieldColour{255, 252, 240, 255};
+const engine::Color kHintColour{120, 112, 90, 255};
+const engine::Color kOfferColour{255, 230, 120, 255};
+constexpr int kAddressLimit = 64;  // any host name and port fit
+
+std::string phrase(const std::string& name) { return engine::Engine::current().locale().get(name); }
+
+battle_scene::Context makeContext(const LocalMultiGameDefinition& definition, netplateau*& battle) {
+    battle_scene::Context ctx = battle_scene::makeManagerAndCamera(
+        definition.battle.camera, [&battle](engine::GameObject& o) -> GamePlateauManager& {
+            battle = &o.addComponent<netplateau>();
+            return *battle;
+        });
+    const engine::Ref<netplateau> manager(*battle);
+    ctx.start = [manager] {
+        if (manager) manager->demarrer();
+    };
+    ctx.back = [manager] {
+        if (manager) manager->retrouMenu();
+    };
+    ctx.placingPhrase = "oppPlacing";
+    ctx.addShellFlight = [](engine::GameObject& shell) -> Projectile& {
+        return shell.addComponent<ProjectileNetwork>();
+    };
+    return ctx;
+}
+
+void addAddressField(DialogWaitingForOpp& dialog, engine::GameObject& panel, const kit::Place& place) {
+    auto& box = kit::image(panel, "addressField", place, "", kFieldColour);
+    auto& field = box.gameObject().addComponent<engine::InputField>();
+    field.characterLimit = kAddressLimit;
+    const kit::Place inside{{0.5f, 0.5f}, {0, 0}, {place.size.x - 30, place.size.y - 12}};
+    auto& typed = kit::label(box.gameObject(), "addressText", inside, "", 36, kInk, engine::TextAlign::Left);
+    auto& hint = kit::label(box.gameObject(), "addressHint", inside, phrase("joinAddressHint"), 32, kHintColour,
+                            engine::TextAlign::Left);
+    field.textComponent = &typed;
+    field.placeholder = &hint;
+    dialog.addressField.reset(&field);
+}
+
+void addWaitingDialog(engine::GameObject& canvas, const LocalMultiGameDefinition::WaitingDialog& layout) {
+    Panel p{};
+    auto& dialog =
+        battle_scene::dialog_kit::makeDialog<DialogWaitingForOpp>(canvas, "DialogWaitingForOpp", layout.frame, p);
+    battle_scene::dialog_kit::message(p, layout.message, phrase("waitingForOpp"));
+    auto& addresses = kit::label(*p.frame, "hostAddresses", layout.hostAddresses, "", 32, kInk);
+    dialog.hostAddresses.reset(&addresses);
+    auto& join = kit::fullScreen(*p.frame, "joinByAddress");
+    kit::label(join, "joinPrompt", layout.joinPrompt, phrase("joinByAddress"), 32, kInk).raycastTarget = false;
+    addAddressField(dialog, join, layout.addressField);
+    kit::button(join, "joinButton", layout.join, "button_green", phrase("join"), battle_scene::clicking([] {
+                    if (DialogWaitingForOpp::Instance) DialogWaitingForOpp::Instance->joinTyped();
+                }));
+    dialog.joinRefusal.reset(&kit::label(join, "joinRefusal", layout.joinRefusal, "", 30, kInk));
+    dialog.joinPanel.reset(&join);
+    join.setActive(false);
+    addresses.gameObject().setActive(false);
+}
+
+void addHasLeftDialog(netplateau& m, engine::GameObject& canvas, const SoloGameDefinition::ButtonDialog& layout) {
+    Panel p{};
+    auto& dialog = battle_scene::dialog_kit::makeDialog<DialogHasLeft>(canvas, "DialogHasLeft", layout.frame, p);
+    dialog.gameManager.reset(&m);
+    battle_scene::dialog_kit::message(p, layout.message, phrase("oppHasLeft"));
+    auto& ok = battle_scene::dialog_kit::okButton(p, "HasLeftOk", layout.ok,
+                                                  battle_scene::dialog_kit::closeOf<DialogHasLeft>());
+    if (BattleBackKey::Instance) BattleBackKey::Instance->closingButtons.emplace_back(ok);
+}
+
+// The end screen's button of that name runs `action` instead of the solo battle's.
+engine::GameObject* rebind(const std::string& name, std::function<void()> action) {
+    // Found through its canvas: the end screen itself is hidden until the battle ends.
+    engine::GameObject* endCanvas = engine::GameObject::find("EndGameCanvas");
+    engine::GameObject* button = endCanvas ? endCanvas->findDescendant(name) : nullptr;
+    engine::Button* control = button ? button->getComponent<engine::Button>() : nullptr;
+    if (!control) return nullptr;
+    control->onClick.removeAllListeners();
+    control->onClick.addListener(battle_scene::clicking(std::move(action)));
+    return button;
+}
+
+// The rematch button asks the other device, with the state of the request under it; the home
+// button leaves as the back control does, so that the session ends with the battle.
+void bindEndScreen(netplateau& m, interfaceMulti& rematch, const LocalMultiGameDefinition::Rematch& layout) {
+    rebind("home", [ref = engine::Ref<netplateau>(m)] {
+        if (ref) ref->retrouMenu();
+    });
+    engine::GameObject* button = rebind("revanche", [ref = engine::Ref<interfaceMulti>(rematch)] {
+        if (ref) ref->revanche();
+    });
+    if (!button) return;
+    m.boutonRevanche.reset(button);
+    auto offer = [&](const std::string& name, const std::string& phraseName) {
+        auto& text = kit::label(*button, name, layout.offer, phrase(phraseName), 30, kOfferColour);
+        text.bold = true;
+        text.raycastTarget = false;
+        text.gameObject().setActive(false);
+        return engine::Ref<engine::GameObject>(text.gameObject());
+    };
+    rematch.revengeBT = offer("revengeBT", "rematchOffer");
+    rematch.revengeAnswer = offer("revengeAnswer", "rematchWaiting");
+}
+
+}  // namespace
+
+void buildLocalMultiGameScene(engine::Scene&) {
+    buildLocalMultiGameScene(LocalMultiGameDefinition::load(), LocalMultiGameParts{});
+}
+
+// The battle's parts in the order the solo battle builds them, with the network's additions
+// before the layout, which fits the dialogs it finds.
+void buildLocalMultiGameScene(const LocalMultiGameDefinition& definition, LocalMultiGameParts parts) {
+    const SoloGameDefinition& battle = definition.battle;
+    netplateau* made = nullptr;
+    battle_scene::Context ctx = makeContext(definition, made);
+    netplateau& m = *made;
+    battle_scene::addBoards(ctx, battle.launchPoints);
+    battle_scene::addUnits(ctx, battle);
+    battle_scene::addEffects(ctx, definition.projectile);
+    battle_scene::addInterface(ctx, battle.interface);
+    battle_scene::addCards(ctx);
+    battle_scene::addDialogs(ctx, battle.dialogs);
+    addHasLeftDialog(m, *ctx.dialogs, definition.DialogHasLeft);
+    addWaitingDialog(*ctx.dialogs, definition.DialogWaitingForOpp);
+    // Leaving covers everything, the waiting dialog too.
+    if (engine::GameObject* retour = ctx.dialogs->findChild("DialogRetour")) retour->setAsLastSibling();
+    battle_scene::addEndScreen(ctx);
+    battle_scene::addRankPopup(ctx, battle.dialogs.RankChange);
+    battle_scene::addSound(ctx);
+    battle_scene::addLayout(ctx, battle);
+    engine::createGameObject("IaPlayerNet").addComponent<IaPlayerNet>();
+    auto& rematch = engine::createGameObject("interfaceMulti").addComponent<interfaceMulti>();
+    bindEndScreen(m, rematch, definition.rematch);
+    engine::createGameObject("quillmoorAds").addComponent<quillmoorAds>().isInLocalMultiGame = true;
+    if (parts.network) battle_scene::addLocalNetwork(m);
+}
