@@ -14,6 +14,7 @@
 #include "scenes/LocalMultiGameScene.h"
 #include "support/Harness.h"
 #include "ui/dialogs/DialogHasLeft.h"
+#include "ui/dialogs/DialogIAplacing.h"
 #include "ui/dialogs/DialogWaitingForOpp.h"
 #include "ui/dialogs/DialogWinLose.h"
 #include "ui/interfaceMulti.h"
@@ -206,6 +207,25 @@ TEST_F(LocalBattle, TheOpponentLeavingWinsTheBattleOnceInTheLocalStatisticOnly) 
     DialogHasLeft::Instance->Show();
     DialogHasLeft::Instance->Close();
     h.seconds(1);
+    EXPECT_EQ(h.prefInt("vctrlm"), 1);
+}
+
+TEST_F(LocalBattle, ADepartureDuringThePlacementLeavesTheResultInSight) {
+    open(false);
+    meet(false);
+    m().dicoUnits = kOwnUnits;
+    m().dicoCells = kCells;
+    m().dicoOrientation = kOrientations;
+    m().recupPos();
+    h.seconds(2);
+    m().demarrer();
+    h.seconds(1);
+    ASSERT_TRUE(DialogIAplacing::Instance->isVisible());
+    m().oppHasLeft();
+    h.tap("HasLeftOk");
+    h.seconds(1);
+    EXPECT_FALSE(DialogIAplacing::Instance->isVisible());
+    EXPECT_TRUE(DialogWinLose::Instance->isVisible());
     EXPECT_EQ(h.prefInt("vctrlm"), 1);
 }
 
