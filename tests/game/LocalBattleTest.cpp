@@ -384,6 +384,22 @@ TEST_F(LocalBattle, TheWaitingDialogShowsTheHostWhereToJoinIt) {
     EXPECT_EQ(waiting.hostAddresses->text.rfind("The other player can join at:", 0), 0u);
 }
 
+TEST_F(LocalBattle, AnOpponentsCardThatMeetsADefenceIsSpentAllTheSame) {
+    h.prefs().setInt("rkcoef", 2);
+    open(false, true);
+    meet(false);
+    m().WhoBeginsRec("playerTwo");  // this device begins
+    m().SetOpponent("other", "Rival", 2);
+    placeBoth();
+    m().playCardJ1(14);
+    deliver(cells(true, false).front(), 14);  // a defence, armed for the opponent's turn
+    ASSERT_TRUE(h.runUntil([&] { return m().playerTurn == playerTurnEnum::playerTwo; }, 5));
+    h.seconds(1);
+    ASSERT_TRUE(m().admitsAttack(false, "K5Q5", 12));
+    deliver("K5Q5", 12);
+    EXPECT_FALSE(m().admitsAttack(false, "K6Q6", 12)) << "a card played once";
+}
+
 TEST_F(LocalBattle, TheMatchIdIsBase64WithoutPaddingOrPlus) {
     open(false);
     const std::string first = m().matchId;
