@@ -249,6 +249,14 @@ TEST_F(LocalBattle, LeavingMarksThePlayersOwnDepartureAndGoesHome) {
     ASSERT_TRUE(h.runUntil([&] { return h.activeScene() == "MainMenu"; }, 3));
 }
 
+TEST_F(LocalBattle, ThePlayerCanLeaveWhileWaitingForTheOpponent) {
+    open(false);
+    h.registerScene("MainMenu", [](engine::Scene&) {});
+    h.tap("waitingBack");
+    EXPECT_TRUE(m().thisPlayerInitQuit);
+    ASSERT_TRUE(h.runUntil([&] { return h.activeScene() == "MainMenu"; }, 3));
+}
+
 TEST_F(LocalBattle, TheRematchIsAskedByOneAndAcceptedByTheOther) {
     startBattle(true);
     for (const std::string& target : cells(true, true)) deliver(target);
