@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "battle/AutoPlayer.h"
 #include "battle/kwCase.h"
 #include "battle/kwUnits.h"
 #include "battle/netplateau.h"
 #include "platform/core/Random.h"
+#include "platform/engine/Engine.h"
 #include "records/PersistentManagerScript.h"
 #include "scenes/LocalMultiGameScene.h"
 #include "support/Harness.h"
@@ -406,6 +408,19 @@ TEST_F(LocalBattle, AnOpponentsCardThatMeetsADefenceIsSpentAllTheSame) {
     ASSERT_TRUE(m().admitsAttack(false, "K5Q5", 12));
     deliver("K5Q5", 12);
     EXPECT_FALSE(m().admitsAttack(false, "K6Q6", 12)) << "a card played once";
+}
+
+TEST_F(LocalBattle, TheAutoPlayerPlacesOnceTheOpponentHasComeAndFiresInItsTurn) {
+    open(false);
+    engine::createGameObject("AutoPlayer").addComponent<AutoPlayer>();
+    h.seconds(3);
+    EXPECT_FALSE(m().localUnitsOK) << "no boards before the opponent comes";
+    meet(false);
+    m().WhoBeginsRec("playerTwo");
+    ASSERT_TRUE(h.runUntil([&] { return m().localUnitsOK; }, 5));
+    m().OpponentPlacementUnits("other", kOpponentUnits, kCells, kOrientations);
+    // Without a network its shot goes nowhere; the draw for it shows that it was fired.
+    ASSERT_TRUE(h.runUntil([&] { return m().CardAttackRndm1 != -1; }, 10));
 }
 
 TEST_F(LocalBattle, TheMatchIdIsBase64WithoutPaddingOrPlus) {
