@@ -24,6 +24,7 @@
 #include "services/quillmoorAds.h"
 #include "ui/SimpleSceneLoad.h"
 #include "ui/dialogs/DialogHasLeft.h"
+#include "ui/dialogs/DialogIAplacing.h"
 #include "ui/dialogs/DialogRetour.h"
 #include "ui/dialogs/DialogWinLose.h"
 
@@ -206,6 +207,8 @@ void netplateau::oppHasLeft() {
     PersistentManagerScript::get().isRevenge = false;
     for (const auto* button : {&boutonRevanche, &boutonStart, &boutonSave, &boutonRecup})
         sceneRefs::setShown(*button, false);
+    // The opponent's placement will never come: its wait must not cover the result.
+    if (DialogIAplacing* placing = DialogIAplacing::Instance.get(); placing && placing->isVisible()) placing->Close();
     if (DialogHasLeft::Instance) DialogHasLeft::Instance->Show();
 }
 

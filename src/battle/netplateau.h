@@ -70,7 +70,6 @@ private:
     void startTurnChange();
     engine::Task waitForBothPlacements();
     void placeOpponentUnit(kwUnits& unit, const std::string& ownCellName, bool left);
-    // Actions wait here while another one is resolved; none is ever dropped.
     bool busyWithAction() const;
     void retryBufferedAttack();
     void expirePendingShot();
@@ -89,6 +88,6 @@ private:
     bool ownShotPending_ = false;  // sent, not back yet: one action of this device at a time
     int opponentCardsAllowed_ = 0;
     std::vector<int> opponentCardsPlayed_;
-    std::deque<Action> bufferedActions_;
+    std::deque<Action> bufferedActions_;  // waiting while another is resolved; none is dropped
     Action resolving_;  // its values serve the plain shots of a card effect
 };

@@ -53,6 +53,8 @@ void netplateau::netAttackCase(const std::string& tileName, int oPlayedCardId, i
         ownShotPending_ = false;
         cancelInvoke("expirePendingShot");
     }
+    // Spent from the moment it is admitted, whatever a defence then makes of it.
+    if (opponents && oPlayedCardId >= 0) opponentCardsPlayed_.push_back(oPlayedCardId);
     const Action action{opponents ? toOwnBoard(tileName) : tileName, oPlayedCardId, {rndm1, rndm2, rndm3}};
     if (!busyWithAction() && bufferedActions_.empty()) {
         oNetAttackCase(action.tile, action.card, rndm1, rndm2, rndm3);
@@ -159,7 +161,6 @@ void netplateau::playCard(engine::GameObject& tile, const Action& action) {
     } else {
         sceneRefs::setShown(btCarteJ2, true);
         afficheCarteJ2(playedCardId);
-        opponentCardsPlayed_.push_back(playedCardId);
     }
     netPrebakedRand = action.random;
     playedCardById(tile, playedCardId);

@@ -12,6 +12,7 @@ void from_json(const nlohmann::json& node, LocalMultiGameDefinition::WaitingDial
     field(node, "addressField", out.addressField);
     field(node, "join", out.join);
     field(node, "joinRefusal", out.joinRefusal);
+    field(node, "back", out.back);
 }
 
 void from_json(const nlohmann::json& node, LocalMultiGameDefinition::Rematch& out) { field(node, "offer", out.offer); }

@@ -8,11 +8,12 @@
 #include "scenes/SoloGameDefinition.h"
 
 struct LocalMultiGameDefinition {
-    // The wait for the opponent: its message, and the two ways round a silent broadcast (the
-    // host's own addresses, the joiner's address field with its button and its refusal).
+    // The wait for the opponent: its message, the two ways round a silent broadcast (the host's
+    // own addresses, the joiner's address field with its button and its refusal), and the way
+    // out, since the dialog covers the battle's back control.
     struct WaitingDialog {
         engine::Vec2 frame;
-        kit::Place message, hostAddresses, joinPrompt, addressField, join, joinRefusal;
+        kit::Place message, hostAddresses, joinPrompt, addressField, join, joinRefusal, back;
     };
     // Under the end screen's rematch button: the offer received, or the answer awaited.
     struct Rematch {

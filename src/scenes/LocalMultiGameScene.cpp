@@ -64,7 +64,8 @@ void addAddressField(DialogWaitingForOpp& dialog, engine::GameObject& panel, con
     dialog.addressField.reset(&field);
 }
 
-void addWaitingDialog(engine::GameObject& canvas, const LocalMultiGameDefinition::WaitingDialog& layout) {
+void addWaitingDialog(netplateau& m, engine::GameObject& canvas,
+                      const LocalMultiGameDefinition::WaitingDialog& layout) {
     Panel p{};
     auto& dialog =
         battle_scene::dialog_kit::makeDialog<DialogWaitingForOpp>(canvas, "DialogWaitingForOpp", layout.frame, p);
@@ -79,6 +80,12 @@ void addWaitingDialog(engine::GameObject& canvas, const LocalMultiGameDefinition
                 }));
     dialog.joinRefusal.reset(&kit::label(join, "joinRefusal", layout.joinRefusal, "", 30, kInk));
     dialog.joinPanel.reset(&join);
+    battle_scene::dialog_kit::okButton(
+        p, "waitingBack", layout.back,
+        [ref = engine::Ref<netplateau>(m)] {
+            if (ref) ref->retrouMenu();
+        },
+        "back", "button_grey");
     join.setActive(false);
     addresses.gameObject().setActive(false);
 }
@@ -147,7 +154,7 @@ void buildLocalMultiGameScene(const LocalMultiGameDefinition& definition, LocalM
     battle_scene::addCards(ctx);
     battle_scene::addDialogs(ctx, battle.dialogs);
     addHasLeftDialog(m, *ctx.dialogs, definition.DialogHasLeft);
-    addWaitingDialog(*ctx.dialogs, definition.DialogWaitingForOpp);
+    addWaitingDialog(m, *ctx.dialogs, definition.DialogWaitingForOpp);
     // Leaving covers everything, the waiting dialog too.
     if (engine::GameObject* retour = ctx.dialogs->findChild("DialogRetour")) retour->setAsLastSibling();
     battle_scene::addEndScreen(ctx);

@@ -6,14 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "battle/AutoPlayer.h"
 #include "battle/kwCase.h"
 #include "battle/kwUnits.h"
 #include "battle/netplateau.h"
 #include "platform/core/Random.h"
+#include "platform/engine/Engine.h"
 #include "records/PersistentManagerScript.h"
 #include "scenes/LocalMultiGameScene.h"
 #include "support/Harness.h"
 #include "ui/dialogs/DialogHasLeft.h"
+#include "ui/dialogs/DialogIAplacing.h"
 #include "ui/dialogs/DialogWaitingForOpp.h"
 #include "ui/dialogs/DialogWinLose.h"
 #include "ui/interfaceMulti.h"
@@ -209,6 +212,25 @@ TEST_F(LocalBattle, TheOpponentLeavingWinsTheBattleOnceInTheLocalStatisticOnly) 
     EXPECT_EQ(h.prefInt("vctrlm"), 1);
 }
 
+TEST_F(LocalBattle, ADepartureDuringThePlacementLeavesTheResultInSight) {
+    open(false);
+    meet(false);
+    m().dicoUnits = kOwnUnits;
+    m().dicoCells = kCells;
+    m().dicoOrientation = kOrientations;
+    m().recupPos();
+    h.seconds(2);
+    m().demarrer();
+    h.seconds(1);
+    ASSERT_TRUE(DialogIAplacing::Instance->isVisible());
+    m().oppHasLeft();
+    h.tap("HasLeftOk");
+    h.seconds(1);
+    EXPECT_FALSE(DialogIAplacing::Instance->isVisible());
+    EXPECT_TRUE(DialogWinLose::Instance->isVisible());
+    EXPECT_EQ(h.prefInt("vctrlm"), 1);
+}
+
 TEST_F(LocalBattle, ADepartureAfterTheEndAddsNoWin) {
     startBattle(true);
     for (const std::string& target : cells(true, true)) deliver(target);
@@ -226,6 +248,14 @@ TEST_F(LocalBattle, LeavingMarksThePlayersOwnDepartureAndGoesHome) {
     m().retrouMenu();
     EXPECT_TRUE(m().thisPlayerInitQuit);
     EXPECT_FALSE(PersistentManagerScript::get().isRevenge);
+    ASSERT_TRUE(h.runUntil([&] { return h.activeScene() == "MainMenu"; }, 3));
+}
+
+TEST_F(LocalBattle, ThePlayerCanLeaveWhileWaitingForTheOpponent) {
+    open(false);
+    h.registerScene("MainMenu", [](engine::Scene&) {});
+    h.tap("waitingBack");
+    EXPECT_TRUE(m().thisPlayerInitQuit);
     ASSERT_TRUE(h.runUntil([&] { return h.activeScene() == "MainMenu"; }, 3));
 }
 
@@ -362,6 +392,35 @@ TEST_F(LocalBattle, TheWaitingDialogShowsTheHostWhereToJoinIt) {
     EXPECT_FALSE(waiting.joinPanel->activeSelf());
     ASSERT_TRUE(waiting.hostAddresses->gameObject().activeSelf());
     EXPECT_EQ(waiting.hostAddresses->text.rfind("The other player can join at:", 0), 0u);
+}
+
+TEST_F(LocalBattle, AnOpponentsCardThatMeetsADefenceIsSpentAllTheSame) {
+    h.prefs().setInt("rkcoef", 2);
+    open(false, true);
+    meet(false);
+    m().WhoBeginsRec("playerTwo");  // this device begins
+    m().SetOpponent("other", "Rival", 2);
+    placeBoth();
+    m().playCardJ1(14);
+    deliver(cells(true, false).front(), 14);  // a defence, armed for the opponent's turn
+    ASSERT_TRUE(h.runUntil([&] { return m().playerTurn == playerTurnEnum::playerTwo; }, 5));
+    h.seconds(1);
+    ASSERT_TRUE(m().admitsAttack(false, "K5Q5", 12));
+    deliver("K5Q5", 12);
+    EXPECT_FALSE(m().admitsAttack(false, "K6Q6", 12)) << "a card played once";
+}
+
+TEST_F(LocalBattle, TheAutoPlayerPlacesOnceTheOpponentHasComeAndFiresInItsTurn) {
+    open(false);
+    engine::createGameObject("AutoPlayer").addComponent<AutoPlayer>();
+    h.seconds(3);
+    EXPECT_FALSE(m().localUnitsOK) << "no boards before the opponent comes";
+    meet(false);
+    m().WhoBeginsRec("playerTwo");
+    ASSERT_TRUE(h.runUntil([&] { return m().localUnitsOK; }, 5));
+    m().OpponentPlacementUnits("other", kOpponentUnits, kCells, kOrientations);
+    // Without a network its shot goes nowhere; the draw for it shows that it was fired.
+    ASSERT_TRUE(h.runUntil([&] { return m().CardAttackRndm1 != -1; }, 10));
 }
 
 TEST_F(LocalBattle, TheMatchIdIsBase64WithoutPaddingOrPlus) {

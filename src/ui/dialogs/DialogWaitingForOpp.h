@@ -1,8 +1,6 @@
 #pragma once
 // Local-network battle: up while the opponent is awaited; offers to join a host by its address
 // when broadcast finds nobody, and shows a host's own addresses.
-#include <string>
-
 #include "platform/core/InstanceSlot.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
