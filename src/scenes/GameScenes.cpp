@@ -1,12 +1,14 @@
 #include "scenes/GameScenes.h"
 
 #include "battle/AutoPlayer.h"
+#include "battle/ReplayRecorder.h"
 #include "platform/core/SceneManager.h"
 #include "platform/engine/Engine.h"
 #include "records/PersistentManagerScript.h"
 #include "scenes/CartesScene.h"
 #include "scenes/DemoScene.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/ReplayGameScene.h"
 #include "scenes/RestartIntermediateScene.h"
 #include "scenes/ShopScene.h"
 #include "scenes/ShowcaseScene.h"
@@ -36,7 +38,9 @@ void registerGameScenes(engine::SceneManager& scenes, AppOptions options) {
         recordCommandLineChoice(options);
         buildSoloGameScene(scene);
         if (options.autoplay) engine::createGameObject("AutoPlayer").addComponent<AutoPlayer>();
+        engine::createGameObject("ReplayRecorder").addComponent<ReplayRecorder>();
     });
+    scenes.registerScene("ReplayGame", buildReplayGameScene);
 }
 
 std::vector<std::string> gameSceneNames() { return {"MainMenu", "SoloGame", "Shop", "Cartes", "DemoScene", "Showcase"}; }
