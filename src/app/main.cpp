@@ -180,14 +180,14 @@ int playBattleOffscreen(engine::Engine& engine) {
     return 1;
 }
 
-int takeScreenshot(engine::Engine& engine, const LaunchOptions& launch) {
+int takeScreenshot(engine::Engine& engine, const LaunchOptions& launch, const std::string& scene) {
     playFixedFrames(engine, launch.after);
     engine::Renderer* renderer = engine.backend().renderer();
     if (!renderer || !renderer->saveScreenshot(launch.screenshot)) {
         std::cerr << "Couldn't save the screenshot to " << launch.screenshot << "\n";
         return 1;
     }
-    spdlog::info("Screenshot of '{}' after {} s saved to {}", launch.scene, launch.after, launch.screenshot);
+    spdlog::info("Screenshot of '{}' after {} s saved to {}", scene, launch.after, launch.screenshot);
     return 0;
 }
 
@@ -311,7 +311,7 @@ int run(const LaunchOptions& launch, const AppOptions& game, const std::string& 
     engine.scenes().loadSceneNow(scene);
     int code = 0;
     if (!launch.screenshot.empty()) {
-        code = takeScreenshot(engine, launch);
+        code = takeScreenshot(engine, launch, scene);
     } else if (launch.quitAfterBattle && window.offscreen) {
         code = playBattleOffscreen(engine);
     } else {

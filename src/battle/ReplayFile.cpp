@@ -15,15 +15,15 @@ using nlohmann::json;
 
 constexpr const char* kFormat = "kwbattle-replay";
 
-json sides(const std::array<std::vector<std::string>, 2>& lists) {
+nlohmann::ordered_json sides(const std::array<std::vector<std::string>, 2>& lists) {
     return {{"playerOne", lists[0]}, {"playerTwo", lists[1]}};
 }
 
-json layoutJson(const LayoutStrings& layout) {
+nlohmann::ordered_json layoutJson(const LayoutStrings& layout) {
     return {{"units", layout.units}, {"cells", layout.cells}, {"orientations", layout.orientations}};
 }
 
-json actionJson(const ReplayAction& action) {
+nlohmann::ordered_json actionJson(const ReplayAction& action) {
     return {{"side", sideName(action.side)}, {"cell", action.cell}, {"card", action.card}, {"values", action.values}};
 }
 
@@ -176,22 +176,33 @@ ReplayRecord readRecord(const json& document) {
 
 }  // namespace
 
+// The fields in the documented order, one line each, and one line per action.
 std::string ReplayFile::encode(const ReplayRecord& record) {
-    json document = {{"format", kFormat}, {"version", ReplayRecord::kVersion}, {"mode", record.mode}};
+    nlohmann::ordered_json document = {{"format", kFormat}, {"version", ReplayRecord::kVersion}, {"mode", record.mode}};
     if (record.mode == "solo") document["level"] = record.level;
     document["cards"] = record.cards;
     document["cardsAllowed"] = record.cardsAllowed;
     document["seed"] = record.seed;
     document["layouts"] = {{"playerOne", layoutJson(record.layouts[0])}, {"playerTwo", layoutJson(record.layouts[1])}};
     document["firstTurn"] = sideName(record.firstTurn);
-    json actions = json::array();
-    for (const ReplayAction& action : record.actions) actions.push_back(actionJson(action));
-    document["actions"] = std::move(actions);
+    document["actions"] = nullptr;
     document["finished"] = record.finished;
     document["result"] = {{"winner", record.result.winner},
                           {"destroyedUnits", sides(record.result.destroyedUnits)},
                           {"attackedCells", sides(record.result.attackedCells)}};
-    return document.dump(1) + "\n";
+    std::string text = "{";
+    for (const auto& [key, value] : document.items()) {
+        text += (text.size() > 1 ? ",\n \"" : "\n \"") + key + "\": ";
+        if (key != "actions") {
+            text += value.dump();
+            continue;
+        }
+        std::string actions;
+        for (const ReplayAction& action : record.actions)
+            actions += (actions.empty() ? "\n  " : ",\n  ") + actionJson(action).dump();
+        text += "[" + actions + (actions.empty() ? "]" : "\n ]");
+    }
+    return text + "\n}\n";
 }
 
 ReplayRecord ReplayFile::decode(const std::string& text) {

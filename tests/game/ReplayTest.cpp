@@ -270,6 +270,14 @@ test::CommandRun runApp(const fs::path& folder, const std::string& arguments) {
         arguments);
 }
 
+TEST(ReplayApp, HelpListsTheReplayAndLocalNetworkOptions) {
+    const test::TempFolder folder("kw-replay-app");
+    const test::CommandRun help = runApp(folder.path(), "--help");
+    EXPECT_EQ(help.exitCode, 0) << help.output;
+    for (const char* option : {"--replay", "--host", "--join", "--lan-port", "--lan-discovery-port", "--lan-broadcast"})
+        EXPECT_NE(help.output.find(option), std::string::npos) << option;
+}
+
 TEST(ReplayApp, RefusesABadReplayOrJoinAddressWithExitCodeTwo) {
     const test::TempFolder folder("kw-replay-app");
     const fs::path bad = folder.path() / "bad.json";
