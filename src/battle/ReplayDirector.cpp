@@ -30,6 +30,10 @@ void ReplayDirector::start() {
     startCoroutine(play());
 }
 
+void ReplayDirector::onDestroy() {
+    if (preferences) preferences->restore();
+}
+
 engine::Task ReplayDirector::play() {
     co_await engine::wait(kSceneStarts);
     plateau* m = plateau::Instance.get();
@@ -144,6 +148,7 @@ void ReplayDirector::conclude(const std::string& fault) {
     if (const std::string more = ReplayCheck::differences(record.result, played); !more.empty())
         differences += (differences.empty() ? "" : "; ") + more;
     verdict_ = std::optional<bool>(differences.empty());
+    if (preferences) preferences->restore();
     if (differences.empty())
         spdlog::info("Replay ended: winner {}, matches the record", played.winner);
     else

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "battle/ReplayPreferenceGuard.h"
 #include "battle/ReplayRecord.h"
 #include "platform/core/Component.h"
 #include "platform/core/EngineLocal.h"
@@ -22,9 +23,12 @@ public:
     // Seconds an action may wait for the battle to take it before the playback gives up.
     double patience = 60;
     bool quitWhenDone = false;
+    // Taken before the battle scene was built; put back when the playback ends.
+    std::optional<ReplayPreferenceGuard> preferences;
 
     void awake() override;
     void start() override;
+    void onDestroy() override;
     // This engine's playback: true when it ended as its record did, false when not, nullopt
     // before its end.
     static std::optional<bool> verdict() { return verdict_.value(); }

@@ -50,6 +50,7 @@ void buildReplayGameScene(engine::Scene&) {
         if (replay->quitWhenDone) engine::Engine::current().requestQuit();
         return;
     }
+    ReplayPreferenceGuard preferences;
     PersistentManagerScript& choice = PersistentManagerScript::get();
     choice.IA_Level = replay->record.level;
     choice.playWithCards = replay->record.cards;
@@ -58,7 +59,8 @@ void buildReplayGameScene(engine::Scene&) {
     auto& director = engine::createGameObject("ReplayDirector").addComponent<ReplayDirector>();
     director.record = std::move(replay->record);
     director.quitWhenDone = replay->quitWhenDone;
+    director.preferences = std::move(preferences);
     addBanner(director);
-    // Watching a battle again credits nothing.
+    // Watching a battle again credits nothing either.
     if (engine::GameObject* store = engine::GameObject::find("scoreManager")) engine::destroyImmediate(*store);
 }

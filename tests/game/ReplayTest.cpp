@@ -67,15 +67,21 @@ ReplayRecord onlyReplay(test::Harness& h) {
     return ReplayFile::read(files.front());
 }
 
-// Plays the record back in an engine of its own; the state the playback ended in.
+// Plays the record back in an engine of its own; the state the playback ended in. The player's
+// own record of battles is left as it was.
 ReplayResult playBack(const ReplayRecord& record, bool& matched) {
     test::Harness h;
+    h.prefs().setInt("kwNbPL", 7);
+    h.prefs().setInt("kwHQbEG", 1);
     {
         auto scope = h.enter();
         setReplayToPlay(record, false);
     }
     EXPECT_TRUE(h.loadScene("ReplayGame"));
     EXPECT_TRUE(h.runUntil([] { return ReplayDirector::verdict().has_value(); }, kBattleSeconds));
+    EXPECT_EQ(h.prefInt("kwNbPL"), 7);
+    EXPECT_EQ(h.prefInt("kwHQbEG"), 1);
+    EXPECT_FALSE(h.hasPref("lastWinner"));
     auto scope = h.enter();
     matched = ReplayDirector::verdict().value_or(false);
     return plateau::Instance ? ReplayCheck::resultOf(*plateau::Instance) : ReplayResult{};
