@@ -125,6 +125,9 @@ std::string ReplayDirector::playAction(plateau& m, std::size_t index) {
         return which + " is " + sideName(action.side) + "'s, but the turn is " + sideName(m.playerTurn) + "'s";
     kwCase* cell = m.findCell(action.cell);
     if (!cell) return which + " fires at " + action.cell + ", which this battle does not have";
+    // Each side fires at the other's board: player two's cells are those of the second board.
+    if (cell->joueur2 != (action.side == playerTurnEnum::playerOne))
+        return which + " fires at " + action.cell + ", on its own side's board";
     // A card stays armed over the shots it gives (the salvo): it is selected, and counted, once.
     if (action.card >= 0 && m.playedCardId != action.card) {
         if (action.side == playerTurnEnum::playerOne)

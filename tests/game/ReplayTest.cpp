@@ -25,6 +25,7 @@
 #include "scenes/ReplayGameScene.h"
 #include "support/CommandRun.h"
 #include "support/Harness.h"
+#include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -149,6 +150,32 @@ TEST(Replay, ABattleLeftBeforeItsEndIsWrittenUnfinishedAndPlaysBackToWhereItWasL
     const ReplayResult played = playBack(record, matched);
     EXPECT_TRUE(matched);
     EXPECT_EQ(played, record.result);
+}
+
+// A record nobody could have played: the playback stops at the action at fault and says why.
+TEST(Replay, AnActionTheBattleCannotTakeEndsThePlaybackAsDiffering) {
+    struct Fault {
+        ReplayAction action;
+        const char* said;
+    };
+    const std::vector<Fault> faults = {
+        {{playerTurnEnum::playerOne, "R2C3", -1, {0, 0, 0}}, "action 1 fires at R2C3, on its own side's board"},
+        {{playerTurnEnum::playerTwo, "R2C3", -1, {0, 0, 0}}, "action 1 is playerTwo's, but the turn is playerOne's"},
+    };
+    for (const Fault& fault : faults) {
+        ReplayRecord record;
+        record.level = 2;
+        record.layouts[0] = {"TANK_1d|RL_1d|VTB_1d|TRUCK_1d|CANNON_1d|VBL_1d", "R2C3|R4C3|R6C2|R8C2|R5C7|R9C9",
+                             "0|0|0|0|0|0"};
+        record.layouts[1] = {"TANK_2d|RL_2d|VTB_2d|TRUCK_2d|CANNON_2d|VBL_2d", "K2Q3|K4Q3|K6Q2|K8Q2|K5Q7|K9Q9",
+                             "0|0|0|0|0|0"};
+        record.actions = {fault.action};
+        const test::LogCapture log;
+        bool matched = true;
+        playBack(record, matched);
+        EXPECT_FALSE(matched) << fault.said;
+        EXPECT_EQ(log.count(fault.said), 1) << fault.said;
+    }
 }
 
 TEST(Replay, OnlyTheNewestReplaysAreKept) {
