@@ -16,6 +16,12 @@ struct LaunchOptions {
     double after = 1.0;      // seconds of game time before the screenshot
     long long frames = 0;    // 0: no limit
     bool quitAfterBattle = false;
-    std::string storeAnswer;  // empty: the sandbox store's setting
+    std::string storeAnswer;        // empty: the sandbox store's setting
     std::string ads = "available";  // or "none": house advertising has nothing to show
+    std::string replay;             // a replay file to play back instead of a scene
+    bool host = false;              // host a local-network battle
+    std::string join;               // join the local-network battle of this host[:port]
+    int lanPort = 0;                // 0: the session's own default, for this and the two below
+    int lanDiscoveryPort = 0;
+    std::string lanBroadcast;
 };

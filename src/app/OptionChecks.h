@@ -8,6 +8,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "platform/net/LanAddress.h"
+
 namespace optionChecks {
 
 // A number from min to max, written plainly (no sign, no spaces); nan, inf and values too large
@@ -26,6 +28,28 @@ CLI::Validator within(Number min, Number max, const std::string& what) {
             return ok ? std::string() : "expected " + expected + ", got '" + text + "'";
         },
         range.str());
+}
+
+// "host", "host:port", "[v6]" or "[v6]:port": a host name or an IP literal, a port 1-65535.
+inline CLI::Validator hostAndPort() {
+    return CLI::Validator(
+        [](std::string& text) {
+            if (engine::parseHostAndPort(text, 1)) return std::string();
+            return "expected HOST[:PORT] (a host name, an IPv4 address or a bracketed IPv6 address, and a port "
+                   "from 1 to 65535), got '" +
+                   text + "'";
+        },
+        "HOST[:PORT]");
+}
+
+// A dotted IPv4 address, such as 192.168.1.255.
+inline CLI::Validator dottedIPv4() {
+    return CLI::Validator(
+        [](std::string& text) {
+            const bool ok = engine::isIpLiteral(text) && text.find(':') == std::string::npos;
+            return ok ? std::string() : "expected a dotted IPv4 address such as 192.168.1.255, got '" + text + "'";
+        },
+        "IPv4");
 }
 
 }  // namespace optionChecks

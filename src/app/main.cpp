@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -25,12 +26,16 @@
 #include "app/OptionChecks.h"
 #include "app/QuitAfterBattle.h"
 #include "app/QuitAfterFrames.h"
+#include "battle/ReplayDirector.h"
+#include "battle/ReplayError.h"
+#include "battle/ReplayFile.h"
 #include "platform/ads/HouseAdvertising.h"
 #include "platform/audio/SynthesisStop.h"
 #include "platform/backend/Backend.h"
 #include "platform/core/AssetLocator.h"
 #include "platform/core/Random.h"
 #include "platform/engine/Engine.h"
+#include "platform/net/LanSession.h"
 #include "platform/notify/NotificationSchedule.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/purchases/SandboxStore.h"
@@ -39,8 +44,10 @@
 #include "platform/sdl/RasterDiskCache.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlLibrary.h"
+#include "records/PersistentManagerScript.h"
 #include "scenes/AppOptions.h"
 #include "scenes/GameScenes.h"
+#include "scenes/ReplayGameScene.h"
 #include "scenes/SceneData.h"
 #include "ui/sound/SoundLibrary.h"
 
@@ -58,6 +65,24 @@ std::string sceneList() {
     std::string list;
     for (const std::string& name : gameSceneNames()) list += (list.empty() ? "" : ", ") + name;
     return list;
+}
+
+void addNetworkOptions(CLI::App& cli, LaunchOptions& launch) {
+    using optionChecks::within;
+    const CLI::Validator port = within(1, 65535, "a port");
+    CLI::Option* host = cli.add_flag("--host", launch.host, "Host a local-network battle with cards");
+    cli.add_option("--join", launch.join, "Join the local-network battle of this host (default port: the game's)")
+        ->check(optionChecks::hostAndPort())
+        ->excludes(host);
+    cli.add_option("--lan-port", launch.lanPort, "Port of local-network battles")->check(port);
+    cli.add_option("--lan-discovery-port", launch.lanDiscoveryPort, "Port of local-network discovery")->check(port);
+    cli.add_option("--lan-broadcast", launch.lanBroadcast, "Address a host announces itself to (dotted IPv4)")
+        ->check(optionChecks::dottedIPv4());
+    cli.add_option("--replay", launch.replay,
+                   "Play back a replay file (replays are kept in the replays folder beside the preferences)")
+        ->excludes(host)
+        ->excludes("--join")
+        ->excludes("--scene");
 }
 
 void addOptions(CLI::App& cli, LaunchOptions& launch, AppOptions& game, CLI::Option*& seed) {
@@ -78,7 +103,8 @@ void addOptions(CLI::App& cli, LaunchOptions& launch, AppOptions& game, CLI::Opt
         ->check(within(1LL, kMaxFrames, "a whole number of frames"));
     cli.add_flag("--quit-after-battle", launch.quitAfterBattle,
                  "Quit 6 s after the battle ends, its win/lose dialog shown (with --autoplay: demonstrations, "
-                 "benchmarks); offscreen, frames of 1/60 s are played as fast as they are drawn");
+                 "benchmarks; with --replay: exit 0 when the playback ends as recorded, 1 when not); offscreen, "
+                 "frames of 1/60 s are played as fast as they are drawn");
     seed = cli.add_option("--seed", game.seed, "Seed of the random draws")
                ->check(within(0U, UINT32_MAX, "a whole number"));
     cli.add_option("--level", game.aiLevel, "Computer level: 0 easy, 1 normal, 2 hard")
@@ -91,6 +117,7 @@ void addOptions(CLI::App& cli, LaunchOptions& launch, AppOptions& game, CLI::Opt
         ->check(CLI::IsMember({"available", "none"}));
     cli.add_option("--lang", launch.language, "Language (default: the system's)")
         ->check(CLI::IsMember({"en", "fr", "es"}));
+    addNetworkOptions(cli, launch);
     cli.add_option("--store-answer", launch.storeAnswer,
                    "How the sandbox store answers Buy for this run: success, cancelled, failed, or pending (then "
                    "success after a few seconds)")
@@ -153,14 +180,14 @@ int playBattleOffscreen(engine::Engine& engine) {
     return 1;
 }
 
-int takeScreenshot(engine::Engine& engine, const LaunchOptions& launch) {
+int takeScreenshot(engine::Engine& engine, const LaunchOptions& launch, const std::string& scene) {
     playFixedFrames(engine, launch.after);
     engine::Renderer* renderer = engine.backend().renderer();
     if (!renderer || !renderer->saveScreenshot(launch.screenshot)) {
         std::cerr << "Couldn't save the screenshot to " << launch.screenshot << "\n";
         return 1;
     }
-    spdlog::info("Screenshot of '{}' after {} s saved to {}", launch.scene, launch.after, launch.screenshot);
+    spdlog::info("Screenshot of '{}' after {} s saved to {}", scene, launch.after, launch.screenshot);
     return 0;
 }
 
@@ -224,7 +251,36 @@ private:
     std::thread thread_;
 };
 
-int run(const LaunchOptions& launch, const AppOptions& game, const std::string& assetDir) {
+// As the local-network dialog does: hosting plays with cards; joining goes to the host given.
+void chooseLocalNetwork(const LaunchOptions& launch) {
+    PersistentManagerScript& record = PersistentManagerScript::get();
+    record.startGameAsHost = launch.host;
+    if (launch.host) record.playWithCards = true;
+    record.joinAddress = launch.join;
+}
+
+void applyNetworkSettings(const LaunchOptions& launch) {
+    engine::LanSessionSettings& settings = engine::LanSession::current().settings;
+    if (launch.lanPort > 0) settings.networkPort = static_cast<std::uint16_t>(launch.lanPort);
+    if (launch.lanDiscoveryPort > 0) settings.discoveryPort = static_cast<std::uint16_t>(launch.lanDiscoveryPort);
+    if (!launch.lanBroadcast.empty()) settings.broadcastAddress = launch.lanBroadcast;
+}
+
+// The scene the run starts in, its choices made as the home screen would make them.
+std::string firstScene(const LaunchOptions& launch, std::optional<ReplayRecord> replay) {
+    if (replay) {
+        setReplayToPlay(std::move(*replay), launch.quitAfterBattle);
+        return "ReplayGame";
+    }
+    if (launch.host || !launch.join.empty()) {
+        chooseLocalNetwork(launch);
+        return "localMultiGame";
+    }
+    return launch.scene;
+}
+
+int run(const LaunchOptions& launch, const AppOptions& game, const std::string& assetDir,
+        std::optional<ReplayRecord> replay) {
     SoundWarmUp warmUp;
     engine::SdlBackendOptions window;
     window.width = launch.width;
@@ -245,19 +301,24 @@ int run(const LaunchOptions& launch, const AppOptions& game, const std::string& 
 
     engine::Random::seed(game.seed);
     registerGameScenes(engine.scenes(), game);
-    if (!engine.scenes().hasScene(launch.scene)) throw UnknownScene(launch.scene);
+    applyNetworkSettings(launch);
+    const bool playingBack = replay.has_value();
+    const std::string scene = firstScene(launch, std::move(replay));
+    if (!engine.scenes().hasScene(scene)) throw UnknownScene(scene);
     if (launch.frames > 0) limitFrames(launch.frames);
-    if (launch.quitAfterBattle) quitAfterBattle();
-    engine.scenes().loadSceneNow(launch.scene);
+    // A playback ends itself once it has told whether it matched.
+    if (launch.quitAfterBattle && !playingBack) quitAfterBattle();
+    engine.scenes().loadSceneNow(scene);
     int code = 0;
     if (!launch.screenshot.empty()) {
-        code = takeScreenshot(engine, launch);
+        code = takeScreenshot(engine, launch, scene);
     } else if (launch.quitAfterBattle && window.offscreen) {
         code = playBattleOffscreen(engine);
     } else {
         if (std::getenv("KW_REPORT_FIRST_FRAME")) reportFirstFrame(engine);
         engine.run();
     }
+    if (playingBack && launch.quitAfterBattle && code == 0) code = ReplayDirector::verdict().value_or(false) ? 0 : 1;
     sdl.leaveToSystemAtExit();
     return code;
 }
@@ -279,11 +340,20 @@ int start(int argc, char** argv) {
         std::cerr << kNoDisplayMessage << "\n";
         return kExitCannotStart;
     }
+    std::optional<ReplayRecord> replay;
+    if (!launch.replay.empty()) {
+        try {
+            replay = ReplayFile::read(launch.replay);
+        } catch (const ReplayError& e) {
+            std::cerr << e.what() << "\n";
+            return kExitCannotStart;
+        }
+    }
     const std::string assetDir = findAssets(launch);
     if (assetDir.empty()) return kExitCannotStart;
     if (seed->count() == 0) game.seed = std::random_device{}();
     try {
-        return run(launch, game, assetDir);
+        return run(launch, game, assetDir, std::move(replay));
     } catch (const UnknownScene& e) {
         std::cerr << e.what() << "\n";
         return 1;

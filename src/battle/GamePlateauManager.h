@@ -227,7 +227,6 @@ private:
     BoardState boardState(playerTurnEnum owner) const;
     void releaseAttack();
     // Card play helpers.
-    bool againstDevice() const { return onlineGaming || localMulti; }
     std::vector<engine::Ref<engine::GameObject>>& enemyUnits();
     const engine::OrderedMap<std::string, engine::Ref<kwCase>>& enemyCells() const;
     const engine::OrderedMap<std::string, engine::Ref<kwCase>>& defenderCells() const;

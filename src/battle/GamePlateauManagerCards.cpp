@@ -150,7 +150,7 @@ std::vector<defResponseData> GamePlateauManager::reponseDefense(int oppoDefCard,
         if (cell && !cell->Occupied) free.emplace_back(cell->gameObject());
     if (free.empty()) return {defResponseData(same, savedPlayedCardId, true)};
     const int count = static_cast<int>(free.size());
-    int index = againstDevice() ? randET : engine::Random::range(0, count);
+    int index = randET;
     if (index < 0 || index >= count) {
         spdlog::warn("Decoy position {} is outside the {} free cells; the first is taken", index, count);
         index = 0;
@@ -186,16 +186,16 @@ std::array<int, 3> GamePlateauManager::preBakedRandom() {
     const int count = static_cast<int>(randUnitSelect.size());
     if (count >= 1) values[0] = engine::Random::range(0, count);
     if (count >= 2) values[1] = drawOther(count, values[0]);
-    if (!againstDevice()) return values;
+    // The decoy's cell, drawn with the others so that the action carries all its chance.
     int free = 0;
     for (const auto& [name, cell] : enemyCells()) free += cell && !cell->Occupied ? 1 : 0;
     if (free > 0) values[2] = engine::Random::range(0, free);
     return values;
 }
 
-// Against another device both sides use the attacker's values on the same candidate list.
+// Every action carries its values (the attacker's against another device, drawn when the action
+// was made otherwise), used on the candidate list as it stands now.
 std::array<int, 3> GamePlateauManager::cardRandom() {
-    if (!againstDevice()) return preBakedRandom();
     randUnitSelect = untouchedOrStanding();
     return netPrebakedRand;
 }

@@ -5,7 +5,9 @@
 
 #include <spdlog/spdlog.h>
 
+#include "battle/BattleJournal.h"
 #include "battle/IaPlayer.h"
+#include "battle/LayoutCodec.h"
 #include "battle/SceneRefs.h"
 #include "battle/kwCase.h"
 #include "battle/kwUnits.h"
@@ -139,18 +141,23 @@ void plateau::showTurn() {
 
 void plateau::demarrer() {
     if (gameState != gameStateEnum::Position) return;
-    if (checkUnitPosition() || !setTilesWithRealUnitInfo()) {
+    if (!startPlacedBattle()) {
         showUnlessVisible(DialogPostion::Instance.get());
         return;
     }
     if (tutorial::Instance) tutorial::Instance->hideTuto();
+    prefs().setInt("kwHQbEG", 1);
+    prefs().setInt("kwHQbEGLvl", PersistentManagerScript::get().IA_Level);
+    prefs().save();
+}
+
+bool plateau::startPlacedBattle() {
+    if (gameState != gameStateEnum::Position || checkUnitPosition() || !setTilesWithRealUnitInfo()) return false;
     AIPlacementUnits();
     sceneRefs::setShown(boutonStart, false);
     sceneRefs::setShown(boutonSave, false);
     sceneRefs::setShown(boutonRecup, false);
-    prefs().setInt("kwHQbEG", 1);
-    prefs().setInt("kwHQbEGLvl", PersistentManagerScript::get().IA_Level);
-    prefs().save();
+    return true;
 }
 
 void plateau::AIPlacementUnits() {
@@ -161,13 +168,18 @@ void plateau::AIPlacementUnits() {
         // Anchors in rows and columns 1 to 8: the footprints reach the last row and column.
         const int row = engine::Random::range(1, nbrCases);
         const int col = engine::Random::range(1, nbrCases);
-        const std::string cellName = "K" + std::to_string(row) + "Q" + std::to_string(col);
-        unit->standOn(cellName);
-        unit->isLeftOriented = engine::Random::value() > 0.5f;
-        unit->unitCasePostion = cellName;
-        unit->applyShadowDepth();
+        const bool left = engine::Random::value() > 0.5f;
+        placeComputerUnit(*unit, "K" + std::to_string(row) + "Q" + std::to_string(col), left);
     }
     startCoroutine(checkIsIAPositioned());
+}
+
+// The unit settles on the cell through its trigger, as a dropped unit does.
+void plateau::placeComputerUnit(kwUnits& unit, const std::string& cellName, bool left) {
+    unit.standOn(cellName);
+    unit.isLeftOriented = left;
+    unit.unitCasePostion = cellName;
+    unit.applyShadowDepth();
 }
 
 engine::Task plateau::checkIsIAPositioned() {
@@ -181,6 +193,7 @@ engine::Task plateau::checkIsIAPositioned() {
         invoke("AIPlacementUnits", 0.5);
         co_return;
     }
+    recordLayouts();
     deactivateAIUnits();
     if (DialogIAplacing::Instance) DialogIAplacing::Instance->Close();
     moveCam();
@@ -190,10 +203,44 @@ engine::Task plateau::checkIsIAPositioned() {
     boutonsCarteCtrl(true);  // player one may open the battle with a card
 }
 
+// An attack a side makes: its three values are drawn once, here, so that the cell, the card and
+// the values alone decide what it does.
+// Player one's from the cell-to-unit table the start filled, the computer's from its units.
+void plateau::recordLayouts() {
+    std::vector<LayoutEntry> own, computer;
+    for (const auto& [cell, unit] : UnitsInCell) {
+        const bool* left = UnitsOrientation.find(unit);
+        own.push_back({unit, cell, left && *left});
+    }
+    for (const auto& object : AiGameUnitsList)
+        if (const kwUnits* unit = object ? object->getComponent<kwUnits>() : nullptr)
+            computer.push_back({unit->name(), unit->unitCasePostion, unit->isLeftOriented});
+    for (const playerTurnEnum side : {playerTurnEnum::playerOne, playerTurnEnum::playerTwo}) {
+        const LayoutStrings layout = LayoutCodec::encode(side == playerTurnEnum::playerOne ? own : computer);
+        BattleJournal::recordLayout(side, layout.units, layout.cells, layout.orientations);
+    }
+    BattleJournal::recordFirstTurn(playerTurn);
+}
+
 void plateau::AttackCase(engine::GameObject& tile) {
+    if (!canAttack(tile)) return;
+    playAction(tile, preBakedRandom());
+}
+
+void plateau::playAction(engine::GameObject& tile, const std::array<int, 3>& values) {
+    BattleJournal::recordAction(playerTurn, tile.name(), playedCardId, values[0], values[1], values[2]);
+    netPrebakedRand = values;
+    resolveAttack(tile);
+}
+
+bool plateau::canAttack(engine::GameObject& tile) const {
+    if (!CaseAttaquee.empty() && !cardAutoPlayin) return false;  // an attack is still in progress
+    return gameState != gameStateEnum::GameOver && tile.getComponent<kwCase>();
+}
+
+void plateau::resolveAttack(engine::GameObject& tile) {
+    if (!canAttack(tile)) return;
     const int id = playedCardId;
-    if (!CaseAttaquee.empty() && !cardAutoPlayin) return;  // an attack is still in progress
-    if (gameState == gameStateEnum::GameOver || !tile.getComponent<kwCase>()) return;
     boutonsCarteCtrl(false);
     setState(gameStateEnum::Waiting);
     armDefenceCards(id);
@@ -201,7 +248,8 @@ void plateau::AttackCase(engine::GameObject& tile) {
     // An armed defence answers one attack only; on a cell fired at already it is lost unused.
     const int defence = std::exchange(activeDefenseCard, -1);
     std::vector<defResponseData> responses;
-    if (defence >= 0 && !tile.getComponent<kwCase>()->Attacked) responses = reponseDefense(defence, tile, id, 0);
+    if (defence >= 0 && !tile.getComponent<kwCase>()->Attacked)
+        responses = reponseDefense(defence, tile, id, netPrebakedRand[2]);
     if (!responses.empty()) {
         const defResponseData& response = responses.front();
         if (response.attackTile && response.attackTile->getComponent<kwCase>()) aimed = response.attackTile.get();
@@ -305,7 +353,8 @@ void plateau::tellComputerOfHit(kwUnits& unit) {
     if (index != plateauTilesKeys.end()) computer->lastShotHitInt = index->second;
 }
 
-void plateau::internAttackCase(engine::GameObject& tile) { AttackCase(tile); }
+// A card's own shots resolve with the values of the action that played it.
+void plateau::internAttackCase(engine::GameObject& tile) { resolveAttack(tile); }
 
 void plateau::checkUnitState() {
     setState(gameStateEnum::Waiting);

@@ -15,7 +15,13 @@ public:
     void demarrer();
     void AIPlacementUnits();
     engine::Task checkIsIAPositioned();
+    // Starts the battle on the layouts standing on both boards, as the start button does once the
+    // placement is complete; false, and nothing done, when it is not.
+    bool startPlacedBattle();
+    void placeComputerUnit(kwUnits& unit, const std::string& cellName, bool left);
     void AttackCase(engine::GameObject& tile) override;
+    // One action of the side in turn with its three values (a replay gives them, a tap draws them).
+    void playAction(engine::GameObject& tile, const std::array<int, 3>& values);
     void internAttackCase(engine::GameObject& tile) override;
     void checkUnitState() override;
     void hitUnit(const ShotOutcome& shot, kwUnits* unit) override;
@@ -29,6 +35,9 @@ private:
     void showInsignia(int level);
     void showTurn();
     static std::string playerOneBanner();
+    void recordLayouts();
+    bool canAttack(engine::GameObject& tile) const;
+    void resolveAttack(engine::GameObject& tile);
     void armDefenceCards(int cardId);
     void spendShot();
     void playCard(engine::GameObject& tile);

@@ -1,6 +1,7 @@
 #include "scenes/GameScenes.h"
 
 #include "battle/AutoPlayer.h"
+#include "battle/ReplayRecorder.h"
 #include "platform/core/SceneManager.h"
 #include "platform/engine/Engine.h"
 #include "records/PersistentManagerScript.h"
@@ -8,6 +9,7 @@
 #include "scenes/DemoScene.h"
 #include "scenes/LocalMultiGameScene.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/ReplayGameScene.h"
 #include "scenes/RestartIntermediateScene.h"
 #include "scenes/ShopScene.h"
 #include "scenes/ShowcaseScene.h"
@@ -37,12 +39,14 @@ void registerGameScenes(engine::SceneManager& scenes, AppOptions options) {
         recordCommandLineChoice(options);
         buildSoloGameScene(scene);
         if (options.autoplay) engine::createGameObject("AutoPlayer").addComponent<AutoPlayer>();
+        engine::createGameObject("ReplayRecorder").addComponent<ReplayRecorder>();
     });
     scenes.registerScene("localMultiGame", [options](engine::Scene& scene) {
         recordCommandLineChoice(options);
         buildLocalMultiGameScene(scene);
         if (options.autoplay) engine::createGameObject("AutoPlayer").addComponent<AutoPlayer>();
     });
+    scenes.registerScene("ReplayGame", buildReplayGameScene);
 }
 
 std::vector<std::string> gameSceneNames() {

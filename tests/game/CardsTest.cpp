@@ -404,7 +404,10 @@ class WholeBattle : public ::testing::TestWithParam<int> {};
 // A whole battle with cards at each level: player one (auto-played) plays a card from the list,
 // the computer plays from its deck, and the battle runs to its end.
 TEST_P(WholeBattle, WithCardsRunsToGameOver) {
-    test::Harness h;
+    // The easy computer tries a card on its first shot only, in half the battles: this seed's is one.
+    test::HarnessOptions seeded;
+    seeded.seed = 2;
+    test::Harness h(seeded);
     h.prefs().setInt("rkcoef", 2);
     ASSERT_TRUE(battle_fixture::open(h, GetParam(), {.computer = true, .cards = true}));
     {

@@ -1,0 +1,48 @@
+#pragma once
+// Plays a replay back on the battle scene it was recorded in: places both layouts, sets the first
+// turn, then gives the battle the recorded actions one by one, each when the battle can take it,
+// and at the end tells whether the battle stands as the record says.
+#include <optional>
+#include <string>
+
+#include "battle/ReplayPreferenceGuard.h"
+#include "battle/ReplayRecord.h"
+#include "platform/core/Component.h"
+#include "platform/core/EngineLocal.h"
+#include "platform/core/Task.h"
+#include "platform/ui/Text.h"
+
+class plateau;
+
+class ReplayDirector : public engine::Component {
+public:
+    ReplayRecord record;
+    engine::Ref<engine::Text> banner;  // "Replay" and the count of actions played
+    // Seconds the battle rests between one action's end and the next, as a player would pause.
+    double pause = 0.6;
+    // Seconds an action may wait for the battle to take it before the playback gives up.
+    double patience = 60;
+    bool quitWhenDone = false;
+    // Taken before the battle scene was built; put back when the playback ends.
+    std::optional<ReplayPreferenceGuard> preferences;
+
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+    // This engine's playback: true when it ended as its record did, false when not, nullopt
+    // before its end.
+    static std::optional<bool> verdict() { return verdict_.value(); }
+
+private:
+    engine::Task play();
+    void placeLayouts(plateau& m) const;
+    // The battle can take an action: in play, the camera settled, no action under way, shots left.
+    static bool takesAction(const plateau& m);
+    // Waits until the battle has taken actions for the pause, or is over; false past the patience.
+    engine::Task settle(bool& settled);
+    // "" when the action was given to the battle, else why it could not be.
+    std::string playAction(plateau& m, std::size_t index);
+    void showCount(std::size_t played);
+    void conclude(const std::string& fault);
+    static inline engine::EngineLocal<std::optional<bool>> verdict_;
+};
