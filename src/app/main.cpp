@@ -251,11 +251,11 @@ private:
     std::thread thread_;
 };
 
-// As the local-network dialog does: hosting plays with cards; joining goes to the host given.
+// As the local-network dialog does: both devices play with cards; joining goes to the host given.
 void chooseLocalNetwork(const LaunchOptions& launch) {
     PersistentManagerScript& record = PersistentManagerScript::get();
     record.startGameAsHost = launch.host;
-    if (launch.host) record.playWithCards = true;
+    record.playWithCards = true;
     record.joinAddress = launch.join;
 }
 

@@ -76,6 +76,7 @@ void netplateau::awake() {
     bindInvokable("winByDisconnection", &netplateau::winByDisconnection);
     bindInvokable("goToMenu", &netplateau::goToMenu);
     bindInvokable("expirePendingShot", &netplateau::expirePendingShot);
+    bindInvokable("retryEarlyAttack", &netplateau::retryEarlyAttack);
     onlineGaming = true;
     localMulti = true;
     engine::registerNewest(Instance, *this);
@@ -145,6 +146,8 @@ bool netplateau::admitsFirstTurn(const std::string& playerTrn) const {
 }
 
 void netplateau::update() {
+    if (turnChanging_ && (playerTurn != turnBeforeChange_ || gameState == gameStateEnum::GameOver))
+        turnChanging_ = false;
     if (gameState != gameStateEnum::Playing) return;
     showTurn();
     const bool shotsLeft = nombreDeCoupsJoues < nombreDeCoups;
@@ -155,6 +158,8 @@ void netplateau::update() {
 }
 
 void netplateau::startTurnChange() {
+    turnChanging_ = true;
+    turnBeforeChange_ = playerTurn;
     startCoroutine(changeTurn());
     nombreDeCoupsJoues = 0;
 }

@@ -44,6 +44,11 @@ public:
     void OpponentPlacementUnits(const std::string& sentMatchId, const std::string& units, const std::string& cells,
                                 const std::string& orient);
     void netAttackCase(const std::string& tileName, int oPlayedCardId, int rndm1, int rndm2, int rndm3);
+    // An action as the network delivers it, with the device it came from. The other device's
+    // turn may begin there a moment before it does here: its first action then waits for the
+    // turn change here to end instead of resolving as this device's own.
+    void receiveAttack(bool fromThisDevice, const std::string& tileName, int oPlayedCardId, int rndm1, int rndm2,
+                       int rndm3);
     void oNetAttackCase(const std::string& tileName, int oPlayedCardId, int rndm1, int rndm2, int rndm3);
 
     void demarrer();
@@ -84,10 +89,17 @@ private:
     void goToMenu();
     bool cardAllowed(bool fromThisDevice, int card) const;
 
+    // Ahead of this device's turn change: actions of the side whose turn is coming.
+    bool turnComingFor(bool fromThisDevice) const;
+    void retryEarlyAttack();
+
     bool firstTurnReceived_ = false;
+    bool turnChanging_ = false;  // the turn change's wait is under way
+    playerTurnEnum turnBeforeChange_ = playerTurnEnum::playerOne;
+    std::deque<std::pair<bool, Action>> earlyActions_;
     bool ownShotPending_ = false;  // sent, not back yet: one action of this device at a time
     int opponentCardsAllowed_ = 0;
     std::vector<int> opponentCardsPlayed_;
     std::deque<Action> bufferedActions_;  // waiting while another is resolved; none is dropped
-    Action resolving_;  // its values serve the plain shots of a card effect
+    Action resolving_;                    // its values serve the plain shots of a card effect
 };

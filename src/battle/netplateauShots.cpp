@@ -46,6 +46,30 @@ void netplateau::AttackCase(engine::GameObject& tile) {
 
 void netplateau::expirePendingShot() { ownShotPending_ = false; }
 
+bool netplateau::turnComingFor(bool fromThisDevice) const {
+    const playerTurnEnum sender = fromThisDevice ? playerTurnEnum::playerOne : playerTurnEnum::playerTwo;
+    return turnChanging_ && playerTurn != sender;
+}
+
+void netplateau::receiveAttack(bool fromThisDevice, const std::string& tileName, int oPlayedCardId, int rndm1,
+                               int rndm2, int rndm3) {
+    if (!turnComingFor(fromThisDevice) && earlyActions_.empty()) {
+        netAttackCase(tileName, oPlayedCardId, rndm1, rndm2, rndm3);
+        return;
+    }
+    earlyActions_.emplace_back(fromThisDevice, Action{tileName, oPlayedCardId, {rndm1, rndm2, rndm3}});
+    if (!isInvoking("retryEarlyAttack")) invoke("retryEarlyAttack", kRetryDelay);
+}
+
+void netplateau::retryEarlyAttack() {
+    while (!earlyActions_.empty() && !turnComingFor(earlyActions_.front().first)) {
+        const Action next = earlyActions_.front().second;
+        earlyActions_.pop_front();
+        netAttackCase(next.tile, next.card, next.random[0], next.random[1], next.random[2]);
+    }
+    if (!earlyActions_.empty() && gameState != gameStateEnum::GameOver) invoke("retryEarlyAttack", kRetryDelay);
+}
+
 void netplateau::netAttackCase(const std::string& tileName, int oPlayedCardId, int rndm1, int rndm2, int rndm3) {
     BattleJournal::recordAction(playerTurn, tileName, oPlayedCardId, rndm1, rndm2, rndm3);
     const bool opponents = playerTurn == playerTurnEnum::playerTwo;
@@ -202,7 +226,7 @@ bool netplateau::admitsAttack(bool fromThisDevice, const std::string& tile, int 
     const bool inPlay = gameState == gameStateEnum::Playing || gameState == gameStateEnum::Waiting;
     if (!started || !inPlay) return false;
     const playerTurnEnum sender = fromThisDevice ? playerTurnEnum::playerOne : playerTurnEnum::playerTwo;
-    if (playerTurn != sender) return false;
+    if (playerTurn != sender && !turnComingFor(fromThisDevice)) return false;
     LayoutBoard opponentBoard;
     opponentBoard.rowLetter = "K";
     opponentBoard.colLetter = "Q";

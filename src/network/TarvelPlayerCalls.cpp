@@ -117,7 +117,7 @@ void TarvelPlayerCalls::receiveShot(TarvelPlayer& copy, const engine::LanArgumen
     const int card = number(arguments, 1);
     if (!battle.admitsAttack(fromThisDevice, tile, card))
         return drop("RpcSendAttackCell", copy, "not a shot the battle allows now");
-    battle.netAttackCase(tile, card, number(arguments, 2), number(arguments, 3), number(arguments, 4));
+    battle.receiveAttack(fromThisDevice, tile, card, number(arguments, 2), number(arguments, 3), number(arguments, 4));
 }
 
 void TarvelPlayerCalls::endLinkWith(const TarvelPlayer& copy, const std::string& reason) {

@@ -16,7 +16,9 @@ void addLocalNetwork(netplateau& manager) {
     auto& match = engine::createGameObject("MatchController").addComponent<MatchController>();
     manager.matchController.reset(&match);
     manager.networkManager.reset(&networkObject);
-    if (interfaceMulti* rematch = interfaceMulti::Instance.get()) {
+    // Found by name: instances register only once the scene starts.
+    engine::GameObject* rematchObject = engine::GameObject::find("interfaceMulti");
+    if (interfaceMulti* rematch = rematchObject ? rematchObject->getComponent<interfaceMulti>() : nullptr) {
         rematch->matchController.reset(&match);
         rematch->networkManager.reset(&networkObject);
     }

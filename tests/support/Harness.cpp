@@ -61,6 +61,7 @@ bool Harness::loadScene(const std::string& name) {
 }
 
 void Harness::chooseMode(const ModeChoice& mode) {
+    auto scope = enter();
     PersistentManagerScript& record = PersistentManagerScript::get();
     record.IA_Level = mode.computerLevel;
     record.playWithCards = mode.cards;
