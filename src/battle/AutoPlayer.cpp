@@ -15,6 +15,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/ui/Button.h"
+#include "ui/dialogs/DialogHasLeft.h"
 #include "ui/tutorial.h"
 
 void AutoPlayer::start() { startCoroutine(placeAndStart()); }
@@ -69,7 +70,15 @@ kwCase* AutoPlayer::chooseTarget() const {
 }
 
 void AutoPlayer::update() {
+    // The other player gone: acknowledged as a player would, which ends the battle as a win.
+    if (DialogHasLeft* left = DialogHasLeft::Instance.get(); left && left->isVisible() && !acknowledging_.running())
+        acknowledging_ = startCoroutine(acknowledgeDeparture());
     if (canFire() && !aiming_.running()) aiming_ = startCoroutine(aimAndFire());
+}
+
+engine::Task AutoPlayer::acknowledgeDeparture() {
+    co_await engine::wait(thinkTime);
+    if (DialogHasLeft* left = DialogHasLeft::Instance.get(); left && left->isVisible()) left->Close();
 }
 
 engine::Task AutoPlayer::aimAndFire() {

@@ -34,5 +34,7 @@ private:
     kwCase* chooseTarget() const;
     // Selects one of the cards the card list still offers, as a tap in the list would.
     void maybeSelectCard() const;
+    engine::Task acknowledgeDeparture();
     engine::Coroutine aiming_;
+    engine::Coroutine acknowledging_;
 };

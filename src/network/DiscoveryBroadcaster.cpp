@@ -27,8 +27,10 @@ DiscoveryBroadcaster::DiscoveryBroadcaster() = default;
 DiscoveryBroadcaster::~DiscoveryBroadcaster() = default;
 
 void DiscoveryBroadcaster::start() {
-    hosting_ = PersistentManagerScript::get().startGameAsHost;
-    if (hosting_) return;  // the beacon goes out once the host listens
+    const PersistentManagerScript& record = PersistentManagerScript::get();
+    hosting_ = record.startGameAsHost;
+    if (hosting_) return;                     // the beacon goes out once the host listens
+    if (!record.joinAddress.empty()) return;  // the host is named: nobody to listen for
     discovery_ = engine::LanDiscovery::listen(session().settings.discoveryPort);
     if (!discovery_) spdlog::error("LAN: cannot listen for hosts on port {}", session().settings.discoveryPort);
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <spdlog/spdlog.h>
+
 #include "battle/netplateau.h"
 #include "network/TarvelPlayer.h"
 #include "platform/core/Singleton.h"
@@ -46,5 +48,6 @@ void MatchController::OnPlayerDestroyed(TarvelPlayer& sender) {
     // Both objects go when this device loses its link; the departure is told once.
     if (!wasInMatch || departureTold_) return;
     departureTold_ = true;
+    spdlog::info("LAN: the other player has left");
     battle->oppHasLeft();
 }
