@@ -97,6 +97,7 @@ void TarvelPlayerCalls::receivePlacement(TarvelPlayer& copy, const engine::LanAr
     const std::string& units = text(arguments, 1);
     const std::string& cells = text(arguments, 2);
     const std::string& orientation = text(arguments, 3);
+    if (!copy.isLocalPlayer() && battle.remoteUnitsOK) return drop("RpcSendUnitPlacement", copy, "placed already");
     if (!copy.isLocalPlayer() && !battle.admitsPlacement(units, cells, orientation)) {
         endLinkWith(copy, "its placement breaks the rules");
         return;
