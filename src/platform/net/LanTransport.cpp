@@ -149,6 +149,7 @@ std::unique_ptr<LanTransport> LanTransport::connect(const std::string& address, 
         return nullptr;
     }
     state->add(link);
+    enet_host_flush(state->enet);  // the request leaves now, not at the next frame
     return std::unique_ptr<LanTransport>(new LanTransport(std::move(state)));
 }
 
