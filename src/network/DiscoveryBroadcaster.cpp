@@ -65,6 +65,13 @@ void DiscoveryBroadcaster::OnReceivedBroadcast(const std::string& fromAddress, c
     serverIpAddressIsSet = true;
 }
 
+void DiscoveryBroadcaster::restart() {
+    if (hosting_ || discovery_) return;
+    stopped_ = false;
+    serverIpAddressIsSet = false;
+    discovery_ = engine::LanDiscovery::listen(session().settings.discoveryPort);
+}
+
 bool DiscoveryBroadcaster::isRunning() const { return discovery_ != nullptr; }
 
 void DiscoveryBroadcaster::StopBroadcast() {

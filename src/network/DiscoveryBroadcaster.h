@@ -26,6 +26,8 @@ public:
     void OnReceivedBroadcast(const std::string& fromAddress, const std::string& data);
     bool isRunning() const;
     void StopBroadcast();
+    // A joiner listens again after a host it heard could not be reached.
+    void restart();
     // The game port the accepted host announced.
     std::uint16_t serverPort() const { return serverPort_; }
 

@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "network/DiscoveryBroadcaster.h"
+#include "network/MatchController.h"
 #include "network/TarvelPlayer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Singleton.h"
@@ -11,6 +12,8 @@
 #include "records/PersistentManagerScript.h"
 
 namespace {
+
+constexpr double kRetryDelay = 1.0;
 
 engine::LanSession& session() { return engine::LanSession::current(); }
 
@@ -22,6 +25,7 @@ void NetwrkManagerCustom::awake() {
     bindInvokable("a_JoinGame", &NetwrkManagerCustom::a_JoinGame);
     bindInvokable("hasntJoinedGameYet", &NetwrkManagerCustom::hasntJoinedGameYet);
     bindInvokable("joinTypedAddress", [this] { joinAddress(PersistentManagerScript::get().joinAddress); });
+    bindInvokable("retryJoin", &NetwrkManagerCustom::retryJoin);
 }
 
 void NetwrkManagerCustom::start() {
@@ -111,6 +115,7 @@ bool NetwrkManagerCustom::joinAddress(const std::string& hostAndPort) {
         return false;
     }
     tryingToJoinGameAsClient = false;
+    lastJoined_ = *parsed;
     networkAddress = parsed->host;
     spdlog::info("----------->{}", networkAddress);
     session().StopClient();
@@ -138,4 +143,19 @@ void NetwrkManagerCustom::OnStopHost() {
 void NetwrkManagerCustom::OnClientDisconnect() {
     session().StopClient();
     stopDiscovery();
+    // A host not there yet (or gone before the battle began): the joiner keeps trying, as it
+    // keeps listening while nobody has been heard.
+    const bool battleBegan = MatchController::Instance && MatchController::Instance->playersArePresent;
+    if (!battleBegan && !isInvoking("retryJoin")) invoke("retryJoin", kRetryDelay);
+}
+
+void NetwrkManagerCustom::retryJoin() {
+    if (session().clientActive()) return;
+    if (!lastJoined_.host.empty()) {
+        connect(lastJoined_.host, lastJoined_.port);
+        return;
+    }
+    if (NetDiscovery) NetDiscovery->restart();
+    tryingToJoinGameAsClient = true;
+    a_JoinGame();
 }

@@ -7,6 +7,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/InstanceSlot.h"
+#include "platform/net/LanAddress.h"
 #include "platform/net/LanSession.h"
 
 class DiscoveryBroadcaster;
@@ -44,5 +45,7 @@ private:
     void stopDiscovery();
     void spawnPlayer(engine::LanNetId id);
     void destroyPlayer(engine::LanNetId id);
+    void retryJoin();
+    engine::LanHostPort lastJoined_;  // the host named by the player, if any
     std::map<engine::LanNetId, engine::Ref<TarvelPlayer>> players_;
 };
