@@ -3,14 +3,12 @@
 // network manager starts after 1 s and a joiner looks for a host every 0.4 s, so 1.4 s when the
 // first beacon is heard in time).
 #include <benchmark/benchmark.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <memory>
 #include <stdexcept>
 
 #include "Samples.h"
+#include "support/FreePort.h"
 #include "support/TestAssets.h"
 
 #include "battle/netplateau.h"
@@ -25,18 +23,6 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-
-std::uint16_t freeUdpPort() {
-    const int s = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-    close(s);
-    return ntohs(address.sin_port);
-}
 
 std::unique_ptr<engine::Engine> device(bool host, std::uint16_t discoveryPort) {
     auto e = std::make_unique<engine::Engine>(std::make_unique<engine::HeadlessBackend>(), test::checkoutAssets());
@@ -62,7 +48,7 @@ bool present(engine::Engine& e) {
 void LanBattleMeeting(benchmark::State& state) {
     bench::Samples seconds;
     for (auto _ : state) {
-        const std::uint16_t port = freeUdpPort();
+        const std::uint16_t port = test::freeUdpPort();
         auto host = device(true, port);
         auto client = device(false, port);
         double elapsed = 0;

@@ -1,9 +1,6 @@
 // Two games on one machine play local-network battles against each other: two engines in this
 // process, each with its own real sockets on loopback, discovery broadcasting to 127.255.255.255.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <map>
@@ -14,6 +11,7 @@
 #include "battle/netplateau.h"
 #include "network/MatchController.h"
 #include "platform/net/LanSession.h"
+#include "support/FreePort.h"
 #include "support/Harness.h"
 #include "ui/dialogs/DialogHasLeft.h"
 #include "ui/dialogs/DialogWaitingForOpp.h"
@@ -21,18 +19,6 @@
 #include "ui/interfaceMulti.h"
 
 namespace {
-
-std::uint16_t freeUdpPort() {
-    const int s = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-    close(s);
-    return ntohs(address.sin_port);
-}
 
 test::HarnessOptions seeded(std::uint32_t seed) {
     test::HarnessOptions o;
@@ -60,7 +46,7 @@ class LanBattleTest : public ::testing::Test {
 protected:
     test::Harness host{seeded(1)};
     test::Harness client{seeded(2)};
-    const std::uint16_t discoveryPort = freeUdpPort();
+    const std::uint16_t discoveryPort = test::freeUdpPort();
 
     void SetUp() override {
         for (test::Harness* h : {&host, &client}) {

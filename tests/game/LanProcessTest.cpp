@@ -1,9 +1,6 @@
 // Two game processes play a local-network battle on this machine, offscreen, each playing by
 // itself: they end agreeing on the winner, and when one is killed the other is told and wins.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -14,29 +11,18 @@
 
 #include "platform/prefs/PreferencesStore.h"
 #include "support/ChildProcess.h"
+#include "support/FreePort.h"
 #include "support/TempFolderName.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-std::uint16_t freeUdpPort() {
-    const int s = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-    close(s);
-    return ntohs(address.sin_port);
-}
-
 class LanProcessTest : public ::testing::Test {
 protected:
     std::filesystem::path dir = std::filesystem::temp_directory_path() / test::tempFolderName("kw-lan");
-    const std::string gamePort = std::to_string(freeUdpPort());
-    const std::string discoveryPort = std::to_string(freeUdpPort());
+    const std::string gamePort = std::to_string(test::freeUdpPort());
+    const std::string discoveryPort = std::to_string(test::freeUdpPort());
 
     void SetUp() override { std::filesystem::create_directories(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }
