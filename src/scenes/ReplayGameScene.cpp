@@ -5,8 +5,8 @@
 
 #include <spdlog/spdlog.h>
 
-#include "battle/LocalReplayDirector.h"
-#include "battle/SoloReplayDirector.h"
+#include "battle/ReplayLocalDirector.h"
+#include "battle/ReplaySoloDirector.h"
 #include "platform/core/EngineLocal.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -63,11 +63,11 @@ void buildReplayGameScene(engine::Scene&) {
     engine::Random::seed(replay->record.seed);
     if (replay->record.mode == "local") {
         buildLocalMultiGameScene(LocalMultiGameDefinition::load(), {.network = false});
-        addDirector<LocalReplayDirector>(*replay, preferences);
+        addDirector<ReplayLocalDirector>(*replay, preferences);
     } else {
         choice.IA_Level = replay->record.level;
         buildSoloGameScene(SoloGameDefinition::load(), {.computerOpponent = false, .tutorial = false});
-        addDirector<SoloReplayDirector>(*replay, preferences);
+        addDirector<ReplaySoloDirector>(*replay, preferences);
     }
     // Watching a battle again credits nothing either.
     if (engine::GameObject* store = engine::GameObject::find("scoreManager")) engine::destroyImmediate(*store);

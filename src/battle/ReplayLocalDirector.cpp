@@ -1,4 +1,4 @@
-#include "battle/LocalReplayDirector.h"
+#include "battle/ReplayLocalDirector.h"
 
 #include <algorithm>
 
@@ -18,10 +18,10 @@ std::string asSent(std::string cells) {
 
 }  // namespace
 
-GamePlateauManager* LocalReplayDirector::battle() const { return netplateau::Instance.get(); }
+GamePlateauManager* ReplayLocalDirector::battle() const { return netplateau::Instance.get(); }
 
 // Without a network the boards are drawn at once and nothing is sent.
-void LocalReplayDirector::placeLayouts(GamePlateauManager& manager) {
+void ReplayLocalDirector::placeLayouts(GamePlateauManager& manager) {
     auto& m = static_cast<netplateau&>(manager);
     if (DialogWaitingForOpp::Instance && DialogWaitingForOpp::Instance->isVisible())
         DialogWaitingForOpp::Instance->Close();
@@ -38,7 +38,7 @@ void LocalReplayDirector::placeLayouts(GamePlateauManager& manager) {
     m.recupPos();
 }
 
-std::string LocalReplayDirector::startBattle(GamePlateauManager& manager) {
+std::string ReplayLocalDirector::startBattle(GamePlateauManager& manager) {
     auto& m = static_cast<netplateau&>(manager);
     m.demarrer();
     if (!m.localUnitsOK) return "player one's recorded layout does not stand on the board";
@@ -53,13 +53,13 @@ std::string LocalReplayDirector::startBattle(GamePlateauManager& manager) {
 
 // The other device's turn is played in the waiting state; an action waits for its side's turn,
 // as the network battle holds an early one until the turn change ends.
-bool LocalReplayDirector::takesAction(const GamePlateauManager& m, const ReplayAction* next) const {
+bool ReplayLocalDirector::takesAction(const GamePlateauManager& m, const ReplayAction* next) const {
     const bool inPlay = m.gameState == gameStateEnum::Playing ||
                         (m.gameState == gameStateEnum::Waiting && m.playerTurn == playerTurnEnum::playerTwo);
     return inPlay && atRest(m) && (!next || next->side == m.playerTurn);
 }
 
-std::string LocalReplayDirector::giveAction(GamePlateauManager& manager, const ReplayAction& action,
+std::string ReplayLocalDirector::giveAction(GamePlateauManager& manager, const ReplayAction& action,
                                             const std::string& which) {
     auto& m = static_cast<netplateau&>(manager);
     // Both devices fire at their opponent board: every action arrives naming a cell of it.

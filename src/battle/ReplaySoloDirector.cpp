@@ -1,4 +1,4 @@
-#include "battle/SoloReplayDirector.h"
+#include "battle/ReplaySoloDirector.h"
 
 #include <spdlog/spdlog.h>
 
@@ -7,9 +7,9 @@
 #include "battle/kwUnits.h"
 #include "battle/plateau.h"
 
-GamePlateauManager* SoloReplayDirector::battle() const { return plateau::Instance.get(); }
+GamePlateauManager* ReplaySoloDirector::battle() const { return plateau::Instance.get(); }
 
-void SoloReplayDirector::placeLayouts(GamePlateauManager& manager) {
+void ReplaySoloDirector::placeLayouts(GamePlateauManager& manager) {
     auto& m = static_cast<plateau&>(manager);
     m.playerTurn = record.firstTurn;
     if (m.playWithCards) {
@@ -29,12 +29,12 @@ void SoloReplayDirector::placeLayouts(GamePlateauManager& manager) {
     }
 }
 
-std::string SoloReplayDirector::startBattle(GamePlateauManager& m) {
+std::string ReplaySoloDirector::startBattle(GamePlateauManager& m) {
     return static_cast<plateau&>(m).startPlacedBattle() ? ""
                                                         : "player one's recorded layout does not stand on the board";
 }
 
-std::string SoloReplayDirector::giveAction(GamePlateauManager& manager, const ReplayAction& action,
+std::string ReplaySoloDirector::giveAction(GamePlateauManager& manager, const ReplayAction& action,
                                            const std::string& which) {
     auto& m = static_cast<plateau&>(manager);
     kwCase* cell = m.findCell(action.cell);

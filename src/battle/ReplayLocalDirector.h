@@ -6,7 +6,7 @@
 
 #include "battle/ReplayDirector.h"
 
-class LocalReplayDirector : public ReplayDirector {
+class ReplayLocalDirector : public ReplayDirector {
 protected:
     GamePlateauManager* battle() const override;
     void placeLayouts(GamePlateauManager& m) override;

@@ -5,7 +5,7 @@
 
 #include "battle/ReplayDirector.h"
 
-class SoloReplayDirector : public ReplayDirector {
+class ReplaySoloDirector : public ReplayDirector {
 protected:
     GamePlateauManager* battle() const override;
     void placeLayouts(GamePlateauManager& m) override;
