@@ -35,16 +35,24 @@ void ReplayRecorder::update() {
         lastSeen_ = ReplayCheck::resultOf(*manager);
         actionsSeen_ = BattleJournal::current()->actions.size();
     }
-    if (manager->gameState == gameStateEnum::GameOver) {
+    if (manager->gameState != gameStateEnum::GameOver) return;
+    // Won because the other device left before both layouts were known: nothing to replay.
+    if (!placed())
+        BattleJournal::discard();
+    else
         BattleJournal::close(ReplayCheck::resultOf(*manager), true, BattleJournal::defaultFolder());
-    }
+}
+
+bool ReplayRecorder::placed() {
+    const ReplayRecord* record = BattleJournal::current();
+    return !record->layouts[0].units.empty() && !record->layouts[1].units.empty();
 }
 
 // A battle left during its placement has nothing to replay; one left in the middle of an action
 // ends where the board last stood at rest.
 void ReplayRecorder::onDestroy() {
     if (!BattleJournal::isOpen()) return;
-    if (BattleJournal::current()->layouts[1].units.empty()) {
+    if (!placed()) {
         BattleJournal::discard();
         return;
     }

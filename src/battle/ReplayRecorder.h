@@ -16,6 +16,8 @@ public:
     void onDestroy() override;
 
 private:
+    // Both layouts are known: the battle itself has begun.
+    static bool placed();
     std::uint32_t seed_ = 0;
     // The board as it last stood at rest, and the actions that had made it so.
     ReplayResult lastSeen_;

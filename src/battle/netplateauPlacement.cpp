@@ -119,7 +119,7 @@ void netplateau::OpponentPlacementUnits(const std::string& sentMatchId, const st
     const LayoutBoard board = opponentBoard(AiGameUnitsList, nbrCases);
     const LayoutReading reading = LayoutCodec::read({units, cells, orient}, board);
     if (const std::string summary = reading.summary(); !summary.empty()) spdlog::warn("Opponent layout: {}", summary);
-    BattleJournal::recordLayout(playerTurnEnum::playerTwo, units, cells, orient);
+    BattleJournal::recordLayout(playerTurnEnum::playerTwo, units, toOpponentBoard(cells), orient);
     for (const LayoutPlacement& placement : reading.placed)
         if (kwUnits* unit = findUnit(placement.entry.unit))
             placeOpponentUnit(*unit, placement.entry.cell, placement.entry.left);

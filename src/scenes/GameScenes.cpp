@@ -45,6 +45,7 @@ void registerGameScenes(engine::SceneManager& scenes, AppOptions options) {
         recordCommandLineChoice(options);
         buildLocalMultiGameScene(scene);
         if (options.autoplay) engine::createGameObject("AutoPlayer").addComponent<AutoPlayer>();
+        engine::createGameObject("ReplayRecorder").addComponent<ReplayRecorder>();
     });
     scenes.registerScene("ReplayGame", buildReplayGameScene);
 }

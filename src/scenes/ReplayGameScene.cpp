@@ -5,7 +5,8 @@
 
 #include <spdlog/spdlog.h>
 
-#include "battle/ReplayDirector.h"
+#include "battle/ReplayLocalDirector.h"
+#include "battle/ReplaySoloDirector.h"
 #include "platform/core/EngineLocal.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "records/PersistentManagerScript.h"
+#include "scenes/LocalMultiGameScene.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SoloGameScene.h"
 
@@ -31,36 +33,42 @@ void addBanner(ReplayDirector& director) {
     director.banner = kit::label(panel.gameObject(), "ReplayBanner", {{0.5f, 0.5f}, {0, 0}, {340, 50}}, "Replay", 30);
 }
 
+// The director of the record's mode on its battle scene, with the banner.
+template <class Director>
+void addDirector(PendingReplay& replay, const ReplayPreferenceGuard& preferences) {
+    auto& director = engine::createGameObject("ReplayDirector").addComponent<Director>();
+    director.record = std::move(replay.record);
+    director.quitWhenDone = replay.quitWhenDone;
+    director.preferences = preferences;
+    addBanner(director);
+}
+
 }  // namespace
 
 void setReplayToPlay(ReplayRecord record, bool quitWhenDone) {
     pending = std::optional<PendingReplay>(PendingReplay{std::move(record), quitWhenDone});
 }
 
-// The battle of the record's mode, as the home screen would have chosen it, without the computer
-// and the tutorial: the record plays both sides.
+// The battle of the record's mode, as the home screen would have chosen it, without the computer,
+// the tutorial or the network: the record plays both sides.
 void buildReplayGameScene(engine::Scene&) {
     std::optional<PendingReplay> replay = std::exchange(pending.value(), std::nullopt);
     if (!replay) {
         spdlog::error("No replay to play: start the game with --replay FILE");
         return;
     }
-    if (replay->record.mode != "solo") {
-        spdlog::error("Replays of {} battles cannot be played back yet", replay->record.mode);
-        if (replay->quitWhenDone) engine::Engine::current().requestQuit();
-        return;
-    }
     ReplayPreferenceGuard preferences;
     PersistentManagerScript& choice = PersistentManagerScript::get();
-    choice.IA_Level = replay->record.level;
     choice.playWithCards = replay->record.cards;
     engine::Random::seed(replay->record.seed);
-    buildSoloGameScene(SoloGameDefinition::load(), {.computerOpponent = false, .tutorial = false});
-    auto& director = engine::createGameObject("ReplayDirector").addComponent<ReplayDirector>();
-    director.record = std::move(replay->record);
-    director.quitWhenDone = replay->quitWhenDone;
-    director.preferences = std::move(preferences);
-    addBanner(director);
+    if (replay->record.mode == "local") {
+        buildLocalMultiGameScene(LocalMultiGameDefinition::load(), {.network = false});
+        addDirector<ReplayLocalDirector>(*replay, preferences);
+    } else {
+        choice.IA_Level = replay->record.level;
+        buildSoloGameScene(SoloGameDefinition::load(), {.computerOpponent = false, .tutorial = false});
+        addDirector<ReplaySoloDirector>(*replay, preferences);
+    }
     // Watching a battle again credits nothing either.
     if (engine::GameObject* store = engine::GameObject::find("scoreManager")) engine::destroyImmediate(*store);
 }

@@ -1,12 +1,15 @@
 // Replays: a solo battle played by AutoPlayer writes one, and a playback in a second engine ends
-// with the same winner and the same cells fired at; damaged or foreign files are refused; the
-// local-network command line checks the host it is given.
+// with the same winner and the same cells fired at; so do those both devices of a local-network
+// battle write, which agree; damaged or foreign files are refused; the local-network command line
+// checks the host it is given.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,8 @@
 #include "battle/ReplayFile.h"
 #include "battle/cartesManager.h"
 #include "battle/plateau.h"
+#include "battle/sharedData.h"
+#include "game/LanBattleFixture.h"
 #include "scenes/ReplayGameScene.h"
 #include "support/CommandRun.h"
 #include "support/Harness.h"
@@ -85,7 +90,8 @@ ReplayResult playBack(const ReplayRecord& record, bool& matched) {
     EXPECT_FALSE(h.hasPref("lastWinner"));
     auto scope = h.enter();
     matched = ReplayDirector::verdict().value_or(false);
-    return plateau::Instance ? ReplayCheck::resultOf(*plateau::Instance) : ReplayResult{};
+    const GamePlateauManager* m = sharedData::manager();
+    return m ? ReplayCheck::resultOf(*m) : ReplayResult{};
 }
 
 struct BattleCase {
@@ -351,6 +357,101 @@ TEST(ReplayApp, PlaysAReplayHeadlessAndExitsWithWhetherItMatched) {
     EXPECT_EQ(altered.exitCode, 1) << altered.output;
     EXPECT_NE(altered.output.find("differs from the record: cells fired at on playerTwo's board"), std::string::npos)
         << altered.output;
+}
+
+// Names as the other device gives them: its own board (R, C) is this one's opponent board (K, Q),
+// its own units (_1d) this one's opponent units (_2d), its player one this one's player two.
+std::string otherUnit(std::string unit) {
+    if (const auto at = unit.rfind("_1d"); at != std::string::npos)
+        unit.replace(at, 3, "_2d");
+    else if (const auto theirs = unit.rfind("_2d"); theirs != std::string::npos)
+        unit.replace(theirs, 3, "_1d");
+    return unit;
+}
+
+std::string otherCell(std::string cells) {
+    for (char& c : cells) c = c == 'R' ? 'K' : c == 'K' ? 'R' : c == 'C' ? 'Q' : c == 'Q' ? 'C' : c;
+    return cells;
+}
+
+std::vector<std::string> otherNames(std::vector<std::string> names, std::string (*rename)(std::string)) {
+    std::transform(names.begin(), names.end(), names.begin(), rename);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string otherUnits(const std::string& joined) {
+    std::string out;
+    std::stringstream in(joined);
+    for (std::string unit; std::getline(in, unit, '|');) out += (out.empty() ? "" : "|") + otherUnit(unit);
+    return out;
+}
+
+playerTurnEnum otherSide(playerTurnEnum side) {
+    return side == playerTurnEnum::playerOne ? playerTurnEnum::playerTwo : playerTurnEnum::playerOne;
+}
+
+// The same battle as the other device recorded it, each side seen from there.
+void expectSameBattle(const ReplayRecord& mine, const ReplayRecord& theirs) {
+    EXPECT_EQ(theirs.firstTurn, otherSide(mine.firstTurn));
+    EXPECT_EQ(theirs.result.winner, mine.result.winner == "playerOne" ? "playerTwo" : "playerOne");
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::size_t other = 1 - i;
+        EXPECT_EQ(otherUnits(mine.layouts[i].units), theirs.layouts[other].units);
+        EXPECT_EQ(otherCell(mine.layouts[i].cells), theirs.layouts[other].cells);
+        EXPECT_EQ(mine.layouts[i].orientations, theirs.layouts[other].orientations);
+        EXPECT_EQ(otherNames(mine.result.attackedCells[i], otherCell), theirs.result.attackedCells[other]);
+        EXPECT_EQ(otherNames(mine.result.destroyedUnits[i], otherUnit), theirs.result.destroyedUnits[other]);
+    }
+    // Every action reaches both devices in the order the host relays them, with the same fields.
+    ASSERT_EQ(mine.actions.size(), theirs.actions.size());
+    for (std::size_t i = 0; i < mine.actions.size(); ++i) {
+        ReplayAction seenThere = mine.actions[i];
+        seenThere.side = otherSide(seenThere.side);
+        EXPECT_EQ(theirs.actions[i], seenThere) << "action " << i + 1;
+    }
+}
+
+class LanReplay : public lan_pair::LanBattleFixture {};
+
+// Both devices of a whole battle, AutoPlayer on each side.
+TEST_F(LanReplay, BothDevicesWriteReplaysThatPlayBackToTheSameEndAndAgreeWithEachOther) {
+    open(true);
+    autoplay(host);
+    autoplay(client);
+    ASSERT_TRUE(both([this] { return over(host) && over(client); }, 900)) << "the battle did not end";
+    both([] { return false; }, 0.2);
+    const ReplayRecord hostRecord = onlyReplay(host), clientRecord = onlyReplay(client);
+    for (const ReplayRecord* record : {&hostRecord, &clientRecord}) {
+        EXPECT_EQ(record->mode, "local");
+        EXPECT_TRUE(record->cards);
+        EXPECT_TRUE(record->finished);
+        EXPECT_NE(record->result.winner, "none");
+        bool matched = false;
+        EXPECT_EQ(playBack(*record, matched), record->result);
+        EXPECT_TRUE(matched);
+    }
+    expectSameBattle(hostRecord, clientRecord);
+
+    const test::TempFolder folder("kw-replay-app");
+    ASSERT_TRUE(ReplayFile::write(folder.path() / "local.json", clientRecord));
+    const test::CommandRun run =
+        runApp(folder.path(), "--replay '" + (folder.path() / "local.json").string() +
+                                  "' --offscreen --width 320 --height 180 --quit-after-battle");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("matches the record"), std::string::npos) << run.output;
+}
+
+TEST_F(LanReplay, ABattleWonBecauseTheOtherLeftDuringThePlacementWritesNoReplay) {
+    open(false);
+    both([] { return false; }, 1);  // the waiting dialog goes
+    host.tap("boutonRetour");
+    ASSERT_TRUE(both([this] { return dialogShown(client, true); }, 4));
+    client.tap("HasLeftOk");
+    ASSERT_TRUE(both([this] { return over(client) && dialogShown(client, false); }, 2));
+    both([this] { return host.activeScene() == "MainMenu"; }, 3);
+    EXPECT_TRUE(replaysIn(client.dataDir()).empty());
+    EXPECT_TRUE(replaysIn(host.dataDir()).empty());
 }
 
 }  // namespace
