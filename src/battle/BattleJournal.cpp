@@ -76,7 +76,7 @@ std::filesystem::path BattleJournal::defaultFolder() {
     return std::filesystem::path(engine::Engine::current().prefs().path()).parent_path() / "replays";
 }
 
-// "20261224-031522-123-solo.json": names sort in the order the battles ended.
+// "20261224-031522-123-001-solo.json": names sort in the order the battles ended.
 std::filesystem::path BattleJournal::freshName(const std::filesystem::path& folder, const std::string& mode) {
     const auto now = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
@@ -87,9 +87,13 @@ std::filesystem::path BattleJournal::freshName(const std::filesystem::path& fold
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
     char base[48];
     std::snprintf(base, sizeof base, "%s-%03d", stamp, static_cast<int>(millis));
-    std::filesystem::path path = folder / (std::string(base) + "-" + mode + ".json");
-    for (int n = 2; std::filesystem::exists(path); ++n)
-        path = folder / (std::string(base) + "-" + std::to_string(n) + "-" + mode + ".json");
+    // A sequence number keeps battles ended within one millisecond apart, and in order by name.
+    std::filesystem::path path;
+    for (int n = 1; path.empty() || std::filesystem::exists(path); ++n) {
+        char sequence[16];
+        std::snprintf(sequence, sizeof sequence, "%03d", n);
+        path = folder / (std::string(base) + "-" + sequence + "-" + mode + ".json");
+    }
     return path;
 }
 

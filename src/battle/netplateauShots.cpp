@@ -41,7 +41,10 @@ void netplateau::AttackCase(engine::GameObject& tile) {
     if (!local) return;
     ownShotPending_ = true;
     invoke("expirePendingShot", kEchoTimeout);
-    local->CallCmdSendAttackCell(tile.name(), playedCardId, CardAttackRndm1, CardAttackRndm2, CardAttackRndm3);
+    // The card this player has selected for the shot: what an earlier action (either side's) left
+    // in playedCardId is no choice of this player's.
+    const int card = currentCardsUsed.value_or(-1);
+    local->CallCmdSendAttackCell(tile.name(), card, CardAttackRndm1, CardAttackRndm2, CardAttackRndm3);
 }
 
 void netplateau::expirePendingShot() { ownShotPending_ = false; }

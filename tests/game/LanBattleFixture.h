@@ -10,6 +10,8 @@
 #include <string>
 
 #include "battle/AutoPlayer.h"
+#include "battle/OwnedCardsCodec.h"
+#include "battle/cartesManager.h"
 #include "battle/kwCase.h"
 #include "battle/netplateau.h"
 #include "network/MatchController.h"
@@ -60,7 +62,17 @@ protected:
         }
     }
 
+    // With cards, each player owns every card and may play five.
     void open(bool cards) {
+        for (test::Harness* h : {&host, &client}) {
+            if (!cards) break;
+            auto scope = h->enter();
+            h->prefs().setInt("rkcoef", 5);
+            ownedcards::Entries owned;
+            for (std::size_t id = 0; id < owned.size(); ++id)
+                owned[id] = ownedcards::markerOf(static_cast<int>(id), cartesManager::kOwnershipMultiplier);
+            h->prefs().setString("poca", ownedcards::encode(owned));
+        }
         host.chooseMode({.cards = cards, .host = true});
         client.chooseMode({.cards = cards, .host = false});
         ASSERT_TRUE(host.loadScene("localMultiGame"));

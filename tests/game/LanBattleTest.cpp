@@ -54,6 +54,7 @@ TEST_F(LanBattleTest, AWholeBattleWithCardsKeepsBothBoardsEqualToTheEnd) {
     EXPECT_GT(comparisons, 20);
     EXPECT_EQ(boardSeen(battle(host).cellsListJ1, false), boardSeen(battle(client).cellsListJ2, true));
     EXPECT_EQ(boardSeen(battle(client).cellsListJ1, false), boardSeen(battle(host).cellsListJ2, true));
+    EXPECT_LT(battle(host).currentCardsLeft + battle(client).currentCardsLeft, 10) << "no card was played";
     EXPECT_EQ(battle(host).nbrDestroyedUnit, battle(client).OpponentNbrDestroyedUnit);
     EXPECT_EQ(battle(client).nbrDestroyedUnit, battle(host).OpponentNbrDestroyedUnit);
     both([this] { return dialogShown(host, false) && dialogShown(client, false); }, 5);
