@@ -70,6 +70,18 @@ engine::Task ReplayDirector::play() {
     conclude(settled ? "" : "the battle did not come to rest after the last action");
 }
 
+void ReplayDirector::restoreOwnSide(GamePlateauManager& m) const {
+    m.playerTurn = record.firstTurn;
+    if (m.playWithCards) {
+        m.currentCardsLeft = record.cardsAllowed;
+        m.getCardsLeft();
+    }
+    m.dicoUnits = record.layouts[0].units;
+    m.dicoCells = record.layouts[0].cells;
+    m.dicoOrientation = record.layouts[0].orientations;
+    m.recupPos();
+}
+
 bool ReplayDirector::atRest(const GamePlateauManager& m) {
     return m.movingCamIncremt > 12 && !m.treatingAttack && m.CaseAttaquee.empty() &&
            m.nombreDeCoupsJoues < m.nombreDeCoups;

@@ -39,6 +39,8 @@ protected:
     virtual GamePlateauManager* battle() const = 0;
     // Sets the first turn and both layouts as far as they can be before they settle.
     virtual void placeLayouts(GamePlateauManager& m) = 0;
+    // Player one's side as recorded: the first turn, the cards allowed and the own layout.
+    void restoreOwnSide(GamePlateauManager& m) const;
     // Once the layouts have settled: "" when the battle is under way, else why it is not.
     virtual std::string startBattle(GamePlateauManager& m) = 0;
     // The battle can take `next` (null: the battle is at rest after the last action).

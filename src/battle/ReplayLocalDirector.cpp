@@ -27,15 +27,7 @@ void ReplayLocalDirector::placeLayouts(GamePlateauManager& manager) {
         DialogWaitingForOpp::Instance->Close();
     m.isHostLocalPlayer = false;  // the first turn is the record's, not a new draw
     m.drawPlateauWhenReady();
-    m.playerTurn = record.firstTurn;
-    if (m.playWithCards) {
-        m.currentCardsLeft = record.cardsAllowed;
-        m.getCardsLeft();
-    }
-    m.dicoUnits = record.layouts[0].units;
-    m.dicoCells = record.layouts[0].cells;
-    m.dicoOrientation = record.layouts[0].orientations;
-    m.recupPos();
+    restoreOwnSide(m);
 }
 
 std::string ReplayLocalDirector::startBattle(GamePlateauManager& manager) {

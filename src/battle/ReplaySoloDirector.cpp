@@ -11,15 +11,7 @@ GamePlateauManager* ReplaySoloDirector::battle() const { return plateau::Instanc
 
 void ReplaySoloDirector::placeLayouts(GamePlateauManager& manager) {
     auto& m = static_cast<plateau&>(manager);
-    m.playerTurn = record.firstTurn;
-    if (m.playWithCards) {
-        m.currentCardsLeft = record.cardsAllowed;
-        m.getCardsLeft();
-    }
-    m.dicoUnits = record.layouts[0].units;
-    m.dicoCells = record.layouts[0].cells;
-    m.dicoOrientation = record.layouts[0].orientations;
-    m.recupPos();
+    restoreOwnSide(m);
     for (const LayoutEntry& entry : LayoutCodec::decode(record.layouts[1])) {
         kwUnits* unit = m.findUnit(entry.unit);
         if (unit && m.findCell(entry.cell))
