@@ -1,4 +1,4 @@
-# Game code reaches SDL, Box2D, SQLite and ENet only through src/platform. Their headers sit in
+# Game code reaches SDL, Box2D, SQLite, ENet and Boost's networking only through src/platform. Their headers sit in
 # the compiler's default search path, so a PRIVATE link alone would not stop an include: the
 # game's targets search first a folder of same-named headers that stop the build with a message.
 
@@ -18,9 +18,15 @@ foreach(probe IN ITEMS SDL2/SDL.h box2d/box2d.h sqlite3.h enet/enet.h)
   endif()
   list(APPEND kw_forbidden_headers ${headers})
 endforeach()
+# Boost.Asio and Boost.Beast: their umbrella headers and those of their first folder.
+find_path(kw_root_boost boost/asio.hpp)
+if(kw_root_boost)
+  file(GLOB boost_headers RELATIVE ${kw_root_boost} ${kw_root_boost}/boost/asio/*.hpp ${kw_root_boost}/boost/beast/*.hpp)
+  list(APPEND kw_forbidden_headers boost/asio.hpp boost/beast.hpp ${boost_headers})
+endif()
 
 foreach(header IN LISTS kw_forbidden_headers)
-  set(text "#error \"game code must not include <${header}>: only src/platform uses SDL, Box2D, SQLite and ENet\"\n")
+  set(text "#error \"game code must not include <${header}>: only src/platform uses SDL, Box2D, SQLite, ENet and Boost.Asio/Beast\"\n")
   file(CONFIGURE OUTPUT ${KW_FORBIDDEN_DIR}/${header} CONTENT "${text}")
 endforeach()
 

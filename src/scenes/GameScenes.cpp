@@ -9,6 +9,8 @@
 #include "scenes/DemoScene.h"
 #include "scenes/LocalMultiGameScene.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/OnlineMultiGameScene.h"
+#include "scenes/PrematchScene.h"
 #include "scenes/ReplayGameScene.h"
 #include "scenes/RestartIntermediateScene.h"
 #include "scenes/ShopScene.h"
@@ -46,6 +48,12 @@ void registerGameScenes(engine::SceneManager& scenes, AppOptions options) {
         buildLocalMultiGameScene(scene);
         if (options.autoplay) engine::createGameObject("AutoPlayer").addComponent<AutoPlayer>();
         engine::createGameObject("ReplayRecorder").addComponent<ReplayRecorder>();
+    });
+    scenes.registerScene("prematch", buildPrematchScene);
+    scenes.registerScene("onlineMultiGame", [options](engine::Scene& scene) {
+        recordCommandLineChoice(options);
+        buildOnlineMultiGameScene(scene);
+        if (options.autoplay) engine::createGameObject("AutoPlayer").addComponent<AutoPlayer>();
     });
     scenes.registerScene("ReplayGame", buildReplayGameScene);
 }

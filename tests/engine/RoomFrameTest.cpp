@@ -53,6 +53,11 @@ std::optional<RoomFrame> decodeJson(const json& j) {
 TEST(RoomFrameTest, FramesReadBackAsWritten) {
     RoomFrame hello;
     hello.text = "1.0a";
+    hello.region = "eu";
+    RoomFrame redirect;
+    redirect.kind = RoomFrameKind::Redirect;
+    redirect.text = "127.0.0.2:7000";
+    redirect.ticket = "signed";
     RoomFrame joined;
     joined.kind = RoomFrameKind::Joined;
     joined.text = "TestMap@x";
@@ -64,7 +69,7 @@ TEST(RoomFrameTest, FramesReadBackAsWritten) {
     hidden.visible = false;
     RoomFrame left;
     left.kind = RoomFrameKind::Left;
-    for (const RoomFrame& frame : {hello, call(), createRoom(), joined, hidden, left}) {
+    for (const RoomFrame& frame : {hello, redirect, call(), createRoom(), joined, hidden, left}) {
         const auto bytes = RoomFrameCodec::encode(frame);
         ASSERT_TRUE(bytes);
         std::string error;
@@ -118,6 +123,13 @@ TEST(RoomFrameTest, TheSenderRefusesWhatTheReceiverWould) {
     RoomFrame lobbyUnknown = createRoom();
     lobbyUnknown.lobby = {"NOPE"};
     EXPECT_FALSE(RoomFrameCodec::encode(lobbyUnknown));
+    RoomFrame noRegion;
+    noRegion.text = "1.0a";
+    EXPECT_FALSE(RoomFrameCodec::encode(noRegion));
+    RoomFrame emptyTicket;
+    emptyTicket.kind = RoomFrameKind::Redirect;
+    emptyTicket.text = "127.0.0.1:1";
+    EXPECT_FALSE(RoomFrameCodec::encode(emptyTicket));
     RoomFrame noName = call();
     noName.text.clear();
     EXPECT_FALSE(RoomFrameCodec::encode(noName));

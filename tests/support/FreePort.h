@@ -1,6 +1,6 @@
 #pragma once
-// A UDP port free on loopback at the moment of asking, for a test's own host or discovery; 0 when
-// the machine gives none.
+// A UDP or TCP port free on loopback at the moment of asking, for a test's own host, discovery or
+// server; 0 when the machine gives none.
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -9,8 +9,8 @@
 
 namespace test {
 
-inline std::uint16_t freeUdpPort() {
-    const int s = socket(AF_INET, SOCK_DGRAM, 0);
+inline std::uint16_t freePort(int type) {
+    const int s = socket(AF_INET, type, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -20,5 +20,8 @@ inline std::uint16_t freeUdpPort() {
     close(s);
     return bound ? ntohs(address.sin_port) : 0;
 }
+
+inline std::uint16_t freeUdpPort() { return freePort(SOCK_DGRAM); }
+inline std::uint16_t freeTcpPort() { return freePort(SOCK_STREAM); }
 
 }  // namespace test

@@ -15,6 +15,7 @@
 #include "platform/input/WorldRaycaster.h"
 #include "platform/locale/Localization.h"
 #include "platform/net/LanSession.h"
+#include "platform/rooms/RoomService.h"
 #include "platform/notify/NotificationSchedule.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PreferencesStore.h"
@@ -126,6 +127,8 @@ void Engine::frame(double dt) {
     purchases_->poll(t.time);
     // The local-network session's messages and link events, when this engine has made one.
     if (LanSession* session = runtime_.service<LanSession>()) session->poll();
+    // The online room service's frames and events, likewise.
+    if (RoomService* rooms = runtime_.service<RoomService>()) rooms->poll();
 
     bool windowClosed = false;
     backend_->pollEvents(pendingPointers_, pendingKeys_, pendingEdits_, windowClosed);

@@ -39,6 +39,12 @@ bool fitsLimits(const RoomFrame& frame) {
     if (frame.values.size() > RoomFrameCodec::kMaxValues || frame.actors.size() > room_frame_names::kMaxActors)
         return false;
     if (frame.properties.size() > RoomFrameCodec::kMaxProperties) return false;
+    const std::vector<std::string_view> fields = fieldsOf(frame.kind);
+    if (has(fields, "region") && (frame.region.empty() || !textFits(frame.region, RoomFrameCodec::kMaxNameBytes)))
+        return false;
+    if (has(fields, "ticket") && (!textFits(frame.ticket, RoomFrameCodec::kMaxTicketBytes) ||
+                                  (frame.kind == RoomFrameKind::Redirect && frame.ticket.empty())))
+        return false;
     for (const RoomValue& v : frame.values)
         if (const auto* s = std::get_if<std::string>(&v); s && !textFits(*s, RoomFrameCodec::kMaxTextBytes))
             return false;
@@ -61,6 +67,8 @@ json toJson(const RoomFrame& frame) {
     if (has(fields, "obj")) j["obj"] = frame.object;
     if (has(fields, "max")) j["max"] = frame.max;
     if (has(fields, "visible")) j["visible"] = frame.visible;
+    if (has(fields, "region")) j["region"] = frame.region;
+    if (has(fields, "ticket")) j["ticket"] = frame.ticket;
     if (has(fields, "to")) j["to"] = std::string(room_frame_names::targetName(frame.target));
     if (has(fields, "props")) j["props"] = propertiesJson(frame);
     if (has(fields, "lobby")) j["lobby"] = frame.lobby;

@@ -12,7 +12,7 @@
 namespace engine {
 
 enum class RoomFrameKind {
-    Hello,             // client: {v: version}
+    Hello,             // client: {v: version, region, ticket (empty unless sent here by a redirect)}
     Welcome,           // server: {actor}
     JoinRandom,        // client: {}
     JoinRandomFailed,  // server: {}
@@ -26,7 +26,8 @@ enum class RoomFrameKind {
     Call,              // client: {to, obj, name, args}; server: {from, obj, name, args}
     State,             // client: {obj, values}; server: {from, obj, values}
     LoadScene,         // client (master only): {scene}; server: {scene}
-    Error              // server: {reason}, then the connection closes
+    Error,             // server: {reason}, then the connection closes
+    Redirect           // server: {node: "host:port", ticket}: the room found is on that node; connect there
 };
 
 enum class RoomCallTarget { All, Others, OthersBuffered, Master };
@@ -35,7 +36,9 @@ using RoomValue = std::variant<std::string, std::int32_t, float, bool>;
 
 struct RoomFrame {
     RoomFrameKind kind = RoomFrameKind::Hello;
-    std::string text;         // v, room, name, scene or reason, as the kind has
+    std::string text;         // v, room, name, scene, reason or node, as the kind has
+    std::string region;       // hello
+    std::string ticket;       // hello, redirect
     std::int32_t actor = 0;   // actor, from
     std::int32_t master = 0;  // master
     std::int32_t object = 0;  // obj
@@ -57,6 +60,7 @@ public:
     static constexpr std::size_t kMaxTextBytes = 1024;
     static constexpr std::size_t kMaxValues = 16;
     static constexpr std::size_t kMaxProperties = 8;
+    static constexpr std::size_t kMaxTicketBytes = 512;
 
     // nullopt when the frame breaks a limit, so nothing is sent that the other side would refuse.
     static std::optional<std::vector<std::uint8_t>> encode(const RoomFrame& frame);

@@ -128,6 +128,17 @@ struct Reader {
         return true;
     }
 
+    // A hello's ticket is empty unless a redirect sent the client; a redirect's never is.
+    bool ticket(RoomFrame& frame) {
+        const json& v = j.at("ticket");
+        if (!v.is_string()) return fail("ticket is not a text");
+        frame.ticket = v.get<std::string>();
+        const bool needed = frame.kind == RoomFrameKind::Redirect;
+        if (frame.ticket.size() > RoomFrameCodec::kMaxTicketBytes || (needed && frame.ticket.empty()))
+            return fail("ticket is empty or too long");
+        return true;
+    }
+
     // Every field of the frame's kind, and no other.
     bool fields(RoomFrame& frame) {
         const std::vector<std::string_view> wanted = room_frame_names::fieldsOf(frame.kind);
@@ -147,6 +158,8 @@ struct Reader {
         if (name == "max")
             return integer("max", frame.max) && (frame.max >= 1 && frame.max <= 8 ? true : fail("max is not 1 to 8"));
         if (name == "visible") return visible(frame.visible);
+        if (name == "region") return text("region", RoomFrameCodec::kMaxNameBytes, frame.region);
+        if (name == "ticket") return ticket(frame);
         if (name == "to") return target(frame.target);
         if (name == "props") return properties(frame);
         if (name == "lobby") return true;  // read once the properties are known

@@ -7,10 +7,10 @@ namespace engine::room_frame_names {
 
 namespace {
 
-constexpr std::array<std::string_view, 15> kKindNames{"hello",       "welcome",   "joinRandom", "joinRandomFailed",
+constexpr std::array<std::string_view, 16> kKindNames{"hello",       "welcome",   "joinRandom", "joinRandomFailed",
                                                       "createRoom",  "joined",    "leave",      "left",
                                                       "actorJoined", "actorLeft", "setVisible", "call",
-                                                      "state",       "loadScene", "error"};
+                                                      "state",       "loadScene", "error",      "redirect"};
 constexpr std::array<std::string_view, 4> kTargetNames{"all", "others", "othersBuffered", "master"};
 
 template <class Enum, std::size_t N>
@@ -29,7 +29,8 @@ std::optional<RoomCallTarget> targetNamed(std::string_view name) { return named<
 
 std::vector<std::string_view> fieldsOf(RoomFrameKind kind) {
     switch (kind) {
-    case RoomFrameKind::Hello: return {"v"};
+    case RoomFrameKind::Hello: return {"v", "region", "ticket"};
+    case RoomFrameKind::Redirect: return {"node", "ticket"};
     case RoomFrameKind::Welcome:
     case RoomFrameKind::ActorJoined: return {"actor"};
     case RoomFrameKind::CreateRoom: return {"room", "max", "props", "lobby"};
@@ -52,6 +53,7 @@ std::pair<std::string_view, std::size_t> textFieldOf(RoomFrameKind kind) {
     case RoomFrameKind::Call: return {"name", RoomFrameCodec::kMaxNameBytes};
     case RoomFrameKind::LoadScene: return {"scene", RoomFrameCodec::kMaxNameBytes};
     case RoomFrameKind::Error: return {"reason", RoomFrameCodec::kMaxTextBytes};
+    case RoomFrameKind::Redirect: return {"node", RoomFrameCodec::kMaxNameBytes};
     default: return {"", 0};
     }
 }

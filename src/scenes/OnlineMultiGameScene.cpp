@@ -1,0 +1,3 @@
+#include "scenes/OnlineMultiGameScene.h"
+
+void buildOnlineMultiGameScene(engine::Scene&) {}

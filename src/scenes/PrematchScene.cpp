@@ -1,0 +1,3 @@
+#include "scenes/PrematchScene.h"
+
+void buildPrematchScene(engine::Scene&) {}
