@@ -59,6 +59,7 @@ public:
         return -1;
     }
     bool running() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     void kill() {
         if (pid_ > 0) ::kill(pid_, SIGKILL);
     }
