@@ -158,12 +158,9 @@ TEST_F(HomeScreen, OnlineNeedsTwoMp) {
     h.seconds(0.6);
 
     store().AddMPs(1);
-    test::LogCapture log;
     h.tap("btMO");
-    h.seconds(0.2);
-    EXPECT_EQ(log.count("scene 'prematch' does not exist"), 1) << "the matchmaking scene is asked of the loader";
-    EXPECT_EQ(h.activeScene(), "MainMenu");
-    EXPECT_FALSE(h.get("loadingUI").activeInHierarchy());
+    h.seconds(2);
+    EXPECT_EQ(h.activeScene(), "prematch") << "the matchmaking scene is asked of the loader";
 }
 
 TEST_F(HomeScreen, AComputerLevelLeadsThroughTheLoaderIntoTheBattle) {

@@ -124,14 +124,10 @@ TEST_F(SceneLoader, ThePanelTakesTheTapsMeantForTheMenu) {
 TEST_F(SceneLoader, RefusedRequestsSayWhyAndLoadNothing) {
     test::LogCapture log;
     loader().LoadPreviousScene();
-    loader().LoadLevelOnline("onlineMultiGame");
-    engine::createGameObject("back").addComponent<ReturnMainScene>().BackMain();
     h.seconds(0.2);
     EXPECT_EQ(h.activeScene(), "MainMenu");
     EXPECT_FALSE(panelShown());
     EXPECT_EQ(log.count("Couldn't load last scene. Does it exist?"), 1);
-    EXPECT_EQ(log.count("online battles are not available"), 1);
-    EXPECT_EQ(log.count("matchmaking is not available"), 1);
 }
 
 bool within(const engine::Rect& r, const engine::Rect& outer) {
