@@ -51,8 +51,8 @@ void Session::onAccept(const boost::system::error_code& error) {
 }
 
 void Session::read() {
-    const auto into = restUsed_ == 0 ? boost::asio::buffer(head_)
-                                     : boost::asio::buffer(rest_.data() + restUsed_, rest_.size() - restUsed_);
+    const auto into = rest_.empty() ? boost::asio::buffer(head_)
+                                    : boost::asio::buffer(rest_.data() + restUsed_, rest_.size() - restUsed_);
     ws_.async_read_some(into, [self = shared_from_this()](const boost::system::error_code& error, std::size_t bytes) {
         self->onRead(error, bytes);
     });
@@ -66,7 +66,7 @@ void Session::onRead(const boost::system::error_code& error, std::size_t bytes) 
             spdlog::info("kwrooms: closing client {}: silent past the idle time-out", id_);
         return end();
     }
-    const bool inHead = restUsed_ == 0;
+    const bool inHead = rest_.empty();
     if (inHead && ws_.is_message_done()) {
         deliver(head_.data(), bytes);
         return read();
