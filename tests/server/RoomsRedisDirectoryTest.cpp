@@ -240,7 +240,7 @@ TEST_F(RoomsRedisDirectoryTest, WhileRedisIsDownANodeMatchesItsOwnRoomsAndShares
     EXPECT_EQ(take(*b, {a.get()}), std::nullopt);
 }
 
-TEST_F(RoomsRedisDirectoryTest, ANodeStartedWithoutRedisServesItsOwnRooms) {
+TEST_F(RoomsRedisDirectoryTest, ANodeStartedWithoutRedisServesItsOwnRoomsAndSharesThemAllOnceRedisComes) {
     redis.kill();
     auto a = startNode(kNodeA);
     (*a)->offer(kPool, "alone", 1);
@@ -248,6 +248,25 @@ TEST_F(RoomsRedisDirectoryTest, ANodeStartedWithoutRedisServesItsOwnRooms) {
     EXPECT_TRUE(
         runUntil({a.get()}, [this] { return log.count("kwrooms: Redis down, serving this node's own rooms") == 1; }));
     EXPECT_FALSE((*a)->sharing());
+
+    // More rooms than one script call carries.
+    constexpr int kRooms = 1201;
+    for (int i = 0; i < kRooms; ++i) (*a)->offer(kPool, "room " + std::to_string(i), 1);
+    redis.restart();
+    ASSERT_TRUE(sharing({a.get()}));
+    EXPECT_EQ(openRooms(), kRooms);
+}
+
+TEST_F(RoomsRedisDirectoryTest, ARedisThatLostItsScriptsIsGivenThemAgain) {
+    auto a = startNode(kNodeA);
+    auto b = startNode(kNodeB);
+    ASSERT_TRUE(sharing({a.get(), b.get()}));
+    (*a)->offer(kPool, "a", 1);
+    ASSERT_TRUE(runUntil({a.get(), b.get()}, [this] { return openRooms() == 1; }));
+    kwrooms::RedisConnection operatorConnection({"127.0.0.1", redis.port()}, 1s);
+    ASSERT_TRUE(operatorConnection.open());
+    ASSERT_TRUE(operatorConnection.command({"SCRIPT", "FLUSH"}));
+    EXPECT_EQ(take(*b, {a.get()}), (RoomAddress{kNodeA, "a"}));
 }
 
 TEST_F(RoomsRedisDirectoryTest, ANodeThatStopsTakesItsRoomsOutOfRedis) {

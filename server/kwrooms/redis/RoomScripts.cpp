@@ -108,14 +108,16 @@ return alive
 )lua";
 
 constexpr const char* kResync = R"lua(
-local node = ARGV[1]
+local node, clear = ARGV[1], ARGV[2]
 local roomsKey = P .. 'rooms:' .. node
-for _, key in ipairs(redis.call('SMEMBERS', roomsKey)) do
-  local pool, room = split(key)
-  publish(pool, node, room, 0)
+if clear ~= '0' then
+  for _, key in ipairs(redis.call('SMEMBERS', roomsKey)) do
+    local pool, room = split(key)
+    publish(pool, node, room, 0)
+  end
+  redis.call('DEL', roomsKey)
 end
-redis.call('DEL', roomsKey)
-if ARGV[2] == '1' then
+if clear == '2' then
   redis.call('DEL', P .. 'holds:' .. node, P .. 'holdroom:' .. node, P .. 'held:' .. node)
 end
 for i = 3, #ARGV, 3 do offerRoom(node, ARGV[i], ARGV[i + 1], tonumber(ARGV[i + 2])) end

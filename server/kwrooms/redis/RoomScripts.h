@@ -13,7 +13,9 @@ struct RoomScripts {
     RedisScript take;     // ARGV taking node, pool, nonce, hold deadline (ms): {node, room} or nil
     RedisScript release;  // ARGV node, nonce: the redirected client arrived, its hold is over
     RedisScript beat;     // ARGV node, ttl (ms), now (ms): 1 when the heartbeat had not lapsed
-    RedisScript resync;   // ARGV node, fresh (1: forget old holds), then pool, room, free seats...
+    // ARGV node, what to clear first (0 nothing, 1 the node's rooms, 2 its rooms and holds), then
+    // pool, room, free seats... to offer
+    RedisScript resync;
 };
 
 }  // namespace kwrooms

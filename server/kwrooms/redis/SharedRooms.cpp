@@ -1,5 +1,7 @@
 #include "kwrooms/redis/SharedRooms.h"
 
+#include <algorithm>
+
 #include <spdlog/spdlog.h>
 
 namespace kwrooms {
@@ -76,17 +78,28 @@ RedisReply SharedRooms::beatScript(std::int64_t nowMs) {
 }
 
 bool SharedRooms::replace(const std::vector<OwnRooms::Room>& rooms, bool forgetHolds) {
-    // A fresh node forgets the holds a previous run at its address left: their tickets die with it.
-    std::vector<std::string> args{node_, forgetHolds ? "1" : "0"};
-    args.reserve(2 + 3 * rooms.size());
-    for (const OwnRooms::Room& room : rooms) {
-        args.push_back(room.pool);
-        args.push_back(room.room);
-        args.push_back(std::to_string(room.freeSeats));
-    }
-    if (run(scripts_.resync, args)) return true;
-    lost();
-    return false;
+    // In slices, so that no script of a node with many rooms outlasts the command time-out. A
+    // fresh node also forgets the holds a previous run at its address left: their tickets died
+    // with it.
+    constexpr std::size_t kSlice = 500;
+    std::size_t next = 0;
+    std::string clear = forgetHolds ? "2" : "1";
+    do {
+        std::vector<std::string> args{node_, clear};
+        const std::size_t end = std::min(rooms.size(), next + kSlice);
+        args.reserve(2 + 3 * (end - next));
+        for (; next < end; ++next) {
+            args.push_back(rooms[next].pool);
+            args.push_back(rooms[next].room);
+            args.push_back(std::to_string(rooms[next].freeSeats));
+        }
+        if (!run(scripts_.resync, args)) {
+            lost();
+            return false;
+        }
+        clear = "0";
+    } while (next < rooms.size());
+    return true;
 }
 
 RedisReply SharedRooms::run(RedisScript& script, const std::vector<std::string>& args) {
