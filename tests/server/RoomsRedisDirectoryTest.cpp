@@ -158,21 +158,26 @@ TEST_F(RoomsRedisDirectoryTest, ASeatHeldForARedirectComesBackOnlyWhenItsClientN
     auto a = startNode(kNodeA);
     auto b = startNode(kNodeB);
     ASSERT_TRUE(sharing({a.get(), b.get()}));
-    (*a)->offer(kPool, "arrives", 1);
+    (*a)->offer(kPool, "arrives", 2);
     (*a)->offer(kPool, "stays away", 1);
     ASSERT_TRUE(runUntil({a.get(), b.get()}, [this] { return openRooms() == 2; }));
 
+    // A client sent to A arrives and sits: A then offers the one seat left, as its rooms do.
     const auto first = take(*b, {a.get()});
     ASSERT_EQ(first, (RoomAddress{kNodeA, "arrives"}));
-    ASSERT_EQ(take(*b, {a.get()}), (RoomAddress{kNodeA, "stays away"}));
-    EXPECT_EQ((*a)->roomOfTicket((*b)->ticketFor(*first)), "arrives");
+    ASSERT_EQ((*a)->roomOfTicket((*b)->ticketFor(*first)), "arrives");
+    (*a)->offer(kPool, "arrives", 1);
+    // Two more are sent to A and never come.
+    EXPECT_EQ(take(*b, {a.get()}), (RoomAddress{kNodeA, "arrives"})) << "the arrived client's hold outlived it";
+    EXPECT_EQ(take(*b, {a.get()}), (RoomAddress{kNodeA, "stays away"}));
     EXPECT_EQ(take(*b, {a.get()}), std::nullopt);
 
-    // Past every hold: A's heartbeat gives back the seat whose client never came, and only it.
+    // Past every hold, A's heartbeat gives back the two seats whose clients never came.
     now += quick().ticketLifetime + quick().holdMargin + 1ms;
     ASSERT_TRUE(runUntil({a.get(), b.get()}, [this] {
         return redisNumber({"ZCARD", std::string("kwrooms:holds:") + kNodeA}) == 0;
     }));
+    EXPECT_EQ(take(*b, {a.get()}), (RoomAddress{kNodeA, "arrives"}));
     EXPECT_EQ(take(*b, {a.get()}), (RoomAddress{kNodeA, "stays away"}));
     EXPECT_EQ(take(*b, {a.get()}), std::nullopt);
 }
@@ -234,7 +239,8 @@ TEST_F(RoomsRedisDirectoryTest, WhileRedisIsDownANodeMatchesItsOwnRoomsAndShares
     redis.restart();
     ASSERT_TRUE(redis.ready());
     ASSERT_TRUE(sharing({a.get(), b.get()}));
-    EXPECT_EQ(log.count("kwrooms: Redis back, sharing rooms again"), 2);
+    EXPECT_TRUE(
+        runUntil({a.get(), b.get()}, [this] { return log.count("kwrooms: Redis back, sharing rooms again") == 2; }));
     // The restarted Redis is empty: A's room, with the one seat left, is there again all the same.
     EXPECT_EQ(take(*b, {a.get()}), (RoomAddress{kNodeA, "later"}));
     EXPECT_EQ(take(*b, {a.get()}), std::nullopt);

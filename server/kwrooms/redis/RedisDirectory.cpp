@@ -13,7 +13,7 @@ RedisDirectory::RedisDirectory(boost::asio::io_context& io, std::string node, Re
       clock_(std::move(clock)),
       signer_(std::move(ticketKey)),
       timer_(io),
-      shared_(node_, std::move(redis), timings),
+      shared_(node_, std::move(redis), timings, sayOn(io)),
       worker_([this] { shared_.leave(); }) {
     beat();
 }
@@ -21,7 +21,14 @@ RedisDirectory::RedisDirectory(boost::asio::io_context& io, std::string node, Re
 void RedisDirectory::offer(const std::string& pool, const std::string& room, int freeSeats) {
     const int free = std::max(freeSeats, 0);
     own_.offer(pool, room, free);
-    worker_.post([this, pool, room, free] { shared_.offer(pool, room, free); });
+    // The count now includes the clients that arrived: their holds end with it. A client that was
+    // refused after all is not counted; its hold expires and the seat comes back.
+    std::vector<std::string> arrivals;
+    const auto [first, last] = arrived_.equal_range(room);
+    for (auto arrival = first; arrival != last; ++arrival) arrivals.push_back(arrival->second.nonce);
+    arrived_.erase(first, last);
+    worker_.post(
+        [this, pool, room, free, arrivals = std::move(arrivals)] { shared_.offer(pool, room, free, arrivals); });
 }
 
 void RedisDirectory::withdraw(const std::string& pool, const std::string& room) { offer(pool, room, 0); }
@@ -45,7 +52,7 @@ void RedisDirectory::seatFound(const std::string& pool, const std::string& nonce
     if (found.room && found.room->node == node_) own_.seatTaken(found.room->room);
     if (found.room && found.room->node != node_)
         held_.emplace(std::pair{found.room->node, found.room->room},
-                      HeldSeat{nonce, nowMs() + timings_.ticketLifetime.count()});
+                      Nonce{nonce, nowMs() + timings_.ticketLifetime.count()});
     done(std::move(found.room));
 }
 
@@ -84,8 +91,7 @@ std::optional<std::string> RedisDirectory::roomOfTicket(const std::string& text)
         spdlog::info("kwrooms: a ticket was refused: {}", refusal);
         return std::nullopt;
     }
-    own_.seatTaken(ticket->room);
-    worker_.post([this, nonce = ticket->nonce] { shared_.release(nonce); });
+    arrived_.emplace(ticket->room, Nonce{ticket->nonce, ticket->expiresMs});
     return ticket->room;
 }
 
@@ -93,6 +99,7 @@ void RedisDirectory::beat() {
     const std::int64_t now = nowMs();
     used_.forgetExpired(now);
     std::erase_if(held_, [now](const auto& entry) { return entry.second.untilMs < now; });
+    std::erase_if(arrived_, [now](const auto& entry) { return entry.second.untilMs < now; });
     worker_.post([this, now] {
         if (shared_.beat(now))
             boost::asio::post(io_, [this, alive = std::weak_ptr<int>(alive_)] {
@@ -112,6 +119,12 @@ void RedisDirectory::scheduleBeat() {
 void RedisDirectory::resync() {
     // Taken here, in order with the offers, so that Redis gets exactly the rooms this node has.
     worker_.post([this, rooms = own_.oldestFirst()] { shared_.resync(rooms); });
+}
+
+SharedRooms::Say RedisDirectory::sayOn(boost::asio::io_context& io) {
+    return [&io](spdlog::level::level_enum level, std::string line) {
+        boost::asio::post(io, [level, line = std::move(line)] { spdlog::log(level, "{}", line); });
+    };
 }
 
 std::int64_t RedisDirectory::nowMs() const {

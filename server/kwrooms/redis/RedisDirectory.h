@@ -46,8 +46,9 @@ public:
     bool sharing() const { return shared_.up(); }
 
 private:
-    // The nonce of a seat held on another node, waiting for the redirect's ticket.
-    struct HeldSeat {
+    // A ticket's nonce: of a seat held on another node, waiting for the redirect's ticket; or of a
+    // client that arrived here, whose hold ends with the room's next offer.
+    struct Nonce {
         std::string nonce;
         std::int64_t untilMs = 0;
     };
@@ -59,6 +60,7 @@ private:
     void scheduleBeat();
     void resync();
     std::int64_t nowMs() const;
+    static SharedRooms::Say sayOn(boost::asio::io_context& io);
 
     boost::asio::io_context& io_;
     std::string node_;
@@ -67,7 +69,8 @@ private:
     TicketSigner signer_;
     UsedNonces used_;
     OwnRooms own_;
-    std::multimap<std::pair<std::string, std::string>, HeldSeat> held_;  // by node, room
+    std::multimap<std::pair<std::string, std::string>, Nonce> held_;  // by node, room
+    std::multimap<std::string, Nonce> arrived_;                       // by room
     boost::asio::steady_timer timer_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // expires with this; posted handlers check it
     SharedRooms shared_;

@@ -57,6 +57,7 @@ end
 )lua";
 
 constexpr const char* kOffer = R"lua(
+for i = 5, #ARGV do dropHold(ARGV[1], ARGV[i]) end
 offerRoom(ARGV[1], ARGV[2], ARGV[3], tonumber(ARGV[4]))
 return 0
 )lua";
@@ -85,11 +86,6 @@ while true do
   -- A node whose heartbeat lapsed is gone or cut off; it offers its rooms again when it returns.
   if not alive then redis.call('SREM', P .. 'rooms:' .. node, pack(pool, room)) end
 end
-)lua";
-
-constexpr const char* kRelease = R"lua(
-dropHold(ARGV[1], ARGV[2])
-return 0
 )lua";
 
 constexpr const char* kBeat = R"lua(
@@ -129,10 +125,6 @@ std::string withPrelude(const char* body) { return std::string(kPrelude) + body;
 }  // namespace
 
 RoomScripts::RoomScripts()
-    : offer(withPrelude(kOffer)),
-      take(withPrelude(kTake)),
-      release(withPrelude(kRelease)),
-      beat(withPrelude(kBeat)),
-      resync(withPrelude(kResync)) {}
+    : offer(withPrelude(kOffer)), take(withPrelude(kTake)), beat(withPrelude(kBeat)), resync(withPrelude(kResync)) {}
 
 }  // namespace kwrooms

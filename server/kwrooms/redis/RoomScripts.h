@@ -9,10 +9,10 @@ namespace kwrooms {
 struct RoomScripts {
     RoomScripts();
 
-    RedisScript offer;    // ARGV node, pool, room, free seats (0 withdraws)
-    RedisScript take;     // ARGV taking node, pool, nonce, hold deadline (ms): {node, room} or nil
-    RedisScript release;  // ARGV node, nonce: the redirected client arrived, its hold is over
-    RedisScript beat;     // ARGV node, ttl (ms), now (ms): 1 when the heartbeat had not lapsed
+    // ARGV node, pool, room, free seats (0 withdraws), then nonces of holds whose clients arrived
+    RedisScript offer;
+    RedisScript take;  // ARGV taking node, pool, nonce, hold deadline (ms): {node, room} or nil
+    RedisScript beat;  // ARGV node, ttl (ms), now (ms): 1 when the heartbeat had not lapsed
     // ARGV node, what to clear first (0 nothing, 1 the node's rooms, 2 its rooms and holds), then
     // pool, room, free seats... to offer
     RedisScript resync;

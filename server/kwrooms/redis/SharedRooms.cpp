@@ -2,16 +2,21 @@
 
 #include <algorithm>
 
-#include <spdlog/spdlog.h>
-
 namespace kwrooms {
 
-SharedRooms::SharedRooms(std::string node, RedisEndpoint endpoint, const RedisTimings& timings)
-    : node_(std::move(node)), timings_(timings), connection_(std::move(endpoint), timings.timeout) {}
+SharedRooms::SharedRooms(std::string node, RedisEndpoint endpoint, const RedisTimings& timings, Say say)
+    : node_(std::move(node)),
+      timings_(timings),
+      say_(std::move(say)),
+      connection_(std::move(endpoint), timings.timeout) {}
 
-void SharedRooms::offer(const std::string& pool, const std::string& room, int freeSeats) {
-    // While down or joining, the resync brings this change along.
-    if (up()) run(scripts_.offer, {node_, pool, room, std::to_string(freeSeats)});
+void SharedRooms::offer(const std::string& pool, const std::string& room, int freeSeats,
+                        const std::vector<std::string>& arrivals) {
+    // While down or joining, the resync brings this change along (and the holds expire).
+    if (!up()) return;
+    std::vector<std::string> args{node_, pool, room, std::to_string(freeSeats)};
+    args.insert(args.end(), arrivals.begin(), arrivals.end());
+    run(scripts_.offer, args);
 }
 
 SeatSearch SharedRooms::takeSeat(const std::string& pool, const std::string& nonce, std::int64_t holdUntilMs) {
@@ -24,10 +29,6 @@ SeatSearch SharedRooms::takeSeat(const std::string& pool, const std::string& non
     return {true, RoomAddress{std::string(node.str, node.len), std::string(room.str, room.len)}};
 }
 
-void SharedRooms::release(const std::string& nonce) {
-    if (up()) run(scripts_.release, {node_, nonce});
-}
-
 bool SharedRooms::beat(std::int64_t nowMs) {
     switch (state_.load()) {
     case State::Down: return connect(nowMs);
@@ -37,7 +38,7 @@ bool SharedRooms::beat(std::int64_t nowMs) {
     const RedisReply reply = beatScript(nowMs);
     // Others drop the rooms of a node whose heartbeat lapsed (a stall): they must be offered again.
     const bool lapsed = reply && reply->type == REDIS_REPLY_INTEGER && reply->integer == 0;
-    if (lapsed) spdlog::warn("kwrooms: this node's heartbeat had lapsed; offering its rooms again");
+    if (lapsed) say_(spdlog::level::warn, "kwrooms: this node's heartbeat had lapsed; offering its rooms again");
     return lapsed;
 }
 
@@ -46,9 +47,9 @@ void SharedRooms::resync(const std::vector<OwnRooms::Room>& rooms) {
     if (state_ == State::Up) return;
     state_ = State::Up;
     if (saidDown_)
-        spdlog::info("kwrooms: Redis back, sharing rooms again");
+        say_(spdlog::level::info, "kwrooms: Redis back, sharing rooms again");
     else
-        spdlog::info("kwrooms: sharing rooms through Redis at {}", connection_.endpoint().text());
+        say_(spdlog::level::info, "kwrooms: sharing rooms through Redis at " + connection_.endpoint().text());
     saidDown_ = false;
     sharedBefore_ = true;
 }
@@ -61,7 +62,7 @@ void SharedRooms::leave() {
 
 bool SharedRooms::connect(std::int64_t nowMs) {
     if (!connection_.open()) {
-        spdlog::debug("kwrooms: Redis at {}: {}", connection_.endpoint().text(), connection_.error());
+        say_(spdlog::level::debug, "kwrooms: Redis at " + connection_.endpoint().text() + ": " + connection_.error());
         lost();
         return false;
     }
@@ -110,7 +111,7 @@ RedisReply SharedRooms::run(RedisScript& script, const std::vector<std::string>&
     }
     if (reply->type == REDIS_REPLY_ERROR) {
         // Redis answers but refuses (out of memory, still loading, a read-only replica).
-        spdlog::error("kwrooms: Redis refused a room update: {}", std::string(reply->str, reply->len));
+        say_(spdlog::level::err, "kwrooms: Redis refused a room update: " + std::string(reply->str, reply->len));
         return nullptr;
     }
     return reply;
@@ -120,7 +121,7 @@ void SharedRooms::lost() {
     connection_.close();
     state_ = State::Down;
     if (saidDown_) return;
-    spdlog::warn("kwrooms: Redis down, serving this node's own rooms");
+    say_(spdlog::level::warn, "kwrooms: Redis down, serving this node's own rooms");
     saidDown_ = true;
 }
 

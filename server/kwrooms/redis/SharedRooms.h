@@ -1,12 +1,16 @@
 #pragma once
 // This node's open rooms as Redis shares them with the other nodes. Runs on the worker thread
-// only (except `up`). When Redis fails the node goes on alone and says so once; each heartbeat
-// then tries again, and once Redis answers the node's rooms are offered anew.
+// only (except `up`); it logs through `say`, which hands the lines to the node's I/O thread, as
+// the node's logger may be single-threaded. When Redis fails the node goes on alone and says so
+// once; each heartbeat then tries again, and once Redis answers the node's rooms are offered anew.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <spdlog/common.h>
 
 #include "kwrooms/RoomDirectory.h"
 #include "kwrooms/redis/OwnRooms.h"
@@ -24,14 +28,16 @@ struct SeatSearch {
 
 class SharedRooms {
 public:
-    SharedRooms(std::string node, RedisEndpoint endpoint, const RedisTimings& timings);
+    using Say = std::function<void(spdlog::level::level_enum, std::string)>;
 
-    // `freeSeats` 0 withdraws the room.
-    void offer(const std::string& pool, const std::string& room, int freeSeats);
+    SharedRooms(std::string node, RedisEndpoint endpoint, const RedisTimings& timings, Say say);
+
+    // `freeSeats` 0 withdraws the room. `arrivals`: nonces of redirected clients seated in the
+    // room since its last offer, whose holds end now that the room's count includes them.
+    void offer(const std::string& pool, const std::string& room, int freeSeats,
+               const std::vector<std::string>& arrivals);
     // A seat taken on another node is held there under `nonce` until `holdUntilMs`.
     SeatSearch takeSeat(const std::string& pool, const std::string& nonce, std::int64_t holdUntilMs);
-    // The client that `nonce`'s seat was held for has arrived here.
-    void release(const std::string& nonce);
     // The heartbeat: renews this node's registration, gives back seats whose hold is over, and
     // reconnects when Redis was down. True when Redis needs all of this node's rooms (`resync`).
     bool beat(std::int64_t nowMs);
@@ -52,6 +58,7 @@ private:
 
     std::string node_;
     RedisTimings timings_;
+    Say say_;
     RedisConnection connection_;
     RoomScripts scripts_;
     bool sharedBefore_ = false;
