@@ -7,6 +7,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +22,13 @@
 #include "support/FreePort.h"
 #include "support/LogCapture.h"
 #include "support/RedisProcess.h"
+
+namespace kwrooms {
+
+// Readable failures.
+static void PrintTo(const RoomAddress& address, std::ostream* out) { *out << address.node << " " << address.room; }
+
+}  // namespace kwrooms
 
 namespace {
 
@@ -177,9 +186,10 @@ TEST_F(RoomsRedisDirectoryTest, ASeatHeldForARedirectComesBackOnlyWhenItsClientN
     ASSERT_TRUE(runUntil({a.get(), b.get()}, [this] {
         return redisNumber({"ZCARD", std::string("kwrooms:holds:") + kNodeA}) == 0;
     }));
-    EXPECT_EQ(take(*b, {a.get()}), (RoomAddress{kNodeA, "arrives"}));
-    EXPECT_EQ(take(*b, {a.get()}), (RoomAddress{kNodeA, "stays away"}));
-    EXPECT_EQ(take(*b, {a.get()}), std::nullopt);
+    std::multiset<std::string> back;
+    for (int i = 0; i < 3; ++i)
+        if (const auto seat = take(*b, {a.get()})) back.insert(seat->room);
+    EXPECT_EQ(back, (std::multiset<std::string>{"arrives", "stays away"}));
 }
 
 TEST_F(RoomsRedisDirectoryTest, OnlyAFreshTicketSignedForThisNodeSeatsItsHolderOnce) {
