@@ -73,7 +73,7 @@ protected:
     }
     // A call from `from`, as `to` receives it.
     static void relayed(RoomTestClient& from, RoomTestClient& to, const std::string& name,
-                        std::vector<RoomValue> args) {
+                        const std::vector<RoomValue>& args) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(from.send(test::roomCall(3, name, RoomCallTarget::Others, args)));
         const auto got = to.receive(RoomFrameKind::Call);
