@@ -244,7 +244,8 @@ TEST_F(RoomsRedisDirectoryTest, WhileRedisIsDownANodeMatchesItsOwnRoomsAndShares
     EXPECT_EQ(take(*a), (RoomAddress{kNodeA, "during"}));
     (*a)->offer(kPool, "later", 2);
     EXPECT_EQ(take(*a), (RoomAddress{kNodeA, "later"}));
-    EXPECT_EQ(log.count("kwrooms: Redis down, serving this node's own rooms"), 2) << "once per node";
+    const std::string down = "kwrooms: Redis down, serving this node's own rooms";
+    EXPECT_TRUE(runUntil({a.get(), b.get()}, [&] { return log.count(down) == 2; }));
 
     redis.restart();
     ASSERT_TRUE(redis.ready());
@@ -254,6 +255,7 @@ TEST_F(RoomsRedisDirectoryTest, WhileRedisIsDownANodeMatchesItsOwnRoomsAndShares
     // The restarted Redis is empty: A's room, with the one seat left, is there again all the same.
     EXPECT_EQ(take(*b, {a.get()}), (RoomAddress{kNodeA, "later"}));
     EXPECT_EQ(take(*b, {a.get()}), std::nullopt);
+    EXPECT_EQ(log.count(down), 2) << "said more than once per node";
 }
 
 TEST_F(RoomsRedisDirectoryTest, ANodeStartedWithoutRedisServesItsOwnRoomsAndSharesThemAllOnceRedisComes) {
