@@ -49,8 +49,9 @@ void RedisDirectory::takeSeat(const std::string& pool, Done done) {
 void RedisDirectory::seatFound(const std::string& pool, const std::string& nonce, SeatSearch found, const Done& done) {
     // Redis failed meanwhile: this node's own rooms still serve.
     if (!found.answered) return takeOwnSeat(pool, done);
-    if (found.room && found.room->node == node_) own_.seatTaken(found.room->room);
-    if (found.room && found.room->node != node_)
+    if (found.room && found.room->node == node_)
+        own_.seatTaken(found.room->room);
+    else if (found.room)
         held_.emplace(std::pair{found.room->node, found.room->room},
                       Nonce{nonce, nowMs() + timings_.ticketLifetime.count()});
     done(std::move(found.room));

@@ -2,7 +2,7 @@
 // The directory of a node among several sharing Redis: open rooms of every node are found
 // through Redis, a seat on another node comes with a signed ticket, and while Redis is down the
 // node matches its own rooms alone. Redis is reached from a worker thread; results come back to
-// the node's I/O thread.
+// the node's I/O thread. When destroyed, it takes this node's rooms and registration out of Redis.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -32,7 +32,6 @@ public:
 
     RedisDirectory(boost::asio::io_context& io, std::string node, RedisEndpoint redis, std::string ticketKey,
                    const RedisTimings& timings = {}, Clock clock = &std::chrono::system_clock::now);
-    // Destruction takes this node's rooms and registration out of Redis.
     RedisDirectory(const RedisDirectory&) = delete;
     RedisDirectory& operator=(const RedisDirectory&) = delete;
 
