@@ -274,3 +274,19 @@ TEST_F(RoomServiceOnlineTest, TheWaysAConnectionEndsAreToldApart) {
     EXPECT_EQ(a->causes, std::vector<RoomDisconnectCause>{RoomDisconnectCause::ConnectionLost});
     EXPECT_FALSE(a->service.InRoom());
 }
+
+// The game sends some calls every frame; at a high frame rate that would pass the node's limit.
+TEST_F(RoomServiceOnlineTest, CallsPastTheNodesRateWaitTheirTurnInsteadOfClosingTheConnection) {
+    meet();
+    b->record("RpcSendAttackCell");
+    constexpr std::int32_t kCalls = 400;  // well past the node's burst of 240
+    for (std::int32_t i = 0; i < kCalls; ++i)
+        ASSERT_TRUE(a->service.sendCall(kPlayer, "RpcSendAttackCell", RoomCallTarget::Others,
+                                        {std::string("K1Q1"), i, 0, 0, 0}));
+    ASSERT_TRUE(pump([&] { return b->calls.size() == static_cast<std::size_t>(kCalls) || !a->causes.empty(); }))
+        << rooms.log();
+    EXPECT_TRUE(a->causes.empty()) << rooms.log();
+    for (std::int32_t i = 0; i < kCalls; i += 57)
+        EXPECT_EQ(b->calls[static_cast<std::size_t>(i)],
+                  "RpcSendAttackCell(K1Q1," + std::to_string(i) + ",0,0,0)" + a->from());
+}
