@@ -121,6 +121,9 @@ struct RoomLink::Impl {
     }
 
     void waitForToken() {
+        if (!std::exchange(toldPacing, true))
+            spdlog::warn("Room frames are sent faster than the node takes them ({} a second): later ones wait",
+                         kFramesPerSecond);
         pacing = true;
         pacer.expires_after(durationOf((1 - tokens) / kFramesPerSecond));
         pacer.async_wait([this](ErrorCode ec) {
@@ -167,6 +170,7 @@ struct RoomLink::Impl {
     bool open = false;
     bool writing = false;
     bool pacing = false;  // waiting for the rate to allow the next frame
+    bool toldPacing = false;
     bool settled = false;
     bool closing = false;
     bool ended = false;
