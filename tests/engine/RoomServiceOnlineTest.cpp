@@ -239,14 +239,20 @@ TEST_F(RoomServiceOnlineTest, TheMastersSceneLoadLoadsEveryDeviceOnceWhateverThe
 
 TEST_F(RoomServiceOnlineTest, TheMasterLeavingOrVanishingPassesTheRoleOn) {
     meet();
+    a->service.SetVisible(false);  // the room is full: no third device may find it
+    b->service.SetVisible(true);   // not the master's: ignored
+    settle();
     ASSERT_TRUE(a->service.LeaveRoom());
     ASSERT_TRUE(pump([&] { return a->heard("left") && b->service.IsMasterClient(); }));
     EXPECT_EQ(b->masters, std::vector<RoomActor>{b->service.localActor()});
     EXPECT_EQ(b->service.PlayerCount(), 1);
     EXPECT_TRUE(a->service.IsConnectedAndReady()) << "still connected, in no room";
 
+    b->service.SetVisible(true);  // the new master opens the room it never saw hidden
+    settle();
     ASSERT_TRUE(a->service.JoinRandomRoom());
-    ASSERT_TRUE(pump([&] { return a->service.InRoom() && b->service.PlayerCount() == 2; })) << "the room is open again";
+    ASSERT_TRUE(pump([&] { return a->service.InRoom() && b->service.PlayerCount() == 2; }))
+        << "the room is open again: " << a->log.back();
     devices = {b.get()};
     a.reset();  // the master's game ends without a word
     ASSERT_TRUE(pump([&] { return b->service.PlayerCount() == 1; }));

@@ -42,6 +42,9 @@ struct RoomService::State {
         std::vector<std::pair<std::string, std::string>> properties;
         std::int32_t max = 0;
         bool visible = true;
+        // What this device last told the service; a room found by a random join may have been
+        // hidden by its master before, and joined does not say.
+        std::optional<bool> toldVisible;
     };
 
     State(RoomService& service, Runtime& runtimeOfService)
@@ -205,7 +208,9 @@ void RoomService::State::joined(const RoomFrame& frame) {
     ticket.clear();
     // joined does not tell the seats: a room found by a random join has the default size.
     const std::int32_t seats = askedMax > 0 ? askedMax : RoomOptions{}.maxPlayers;
-    room = Room{frame.text, frame.actors, frame.master, frame.properties, seats, true};
+    room = Room{frame.text, frame.actors, frame.master, frame.properties, seats, true, std::nullopt};
+    // A room is visible from its creation.
+    if (askedMax > 0) room.toldVisible = true;
     if (std::find(room.actors.begin(), room.actors.end(), actor) == room.actors.end()) room.actors.push_back(actor);
     state = RoomClientState::Joined;
     nextStateSend = 0;
@@ -220,6 +225,7 @@ void RoomService::State::actorLeft(const RoomFrame& frame) {
     notify([a = frame.actor](RoomListener& l) { l.OnPlayerLeftRoom(a); });
     if (room.master == previousMaster || !inRoom()) return;
     sceneSync.reset();
+    room.toldVisible.reset();  // the new master's first word on it counts
     notify([m = room.master](RoomListener& l) { l.OnMasterClientSwitched(m); });
 }
 
@@ -373,10 +379,12 @@ void RoomService::SetVisible(bool visible) {
         return;
     }
     // The game sets it every frame; only a change goes to the service.
-    if (state_->room.visible == visible) return;
+    if (state_->room.toldVisible == visible) return;
     RoomFrame frame = frameOf(RoomFrameKind::SetVisible);
     frame.visible = visible;
-    if (state_->send(frame)) state_->room.visible = visible;
+    if (!state_->send(frame)) return;
+    state_->room.visible = visible;
+    state_->room.toldVisible = visible;
 }
 
 void RoomService::registerCall(RoomObjectId object, const std::string& name, CallHandler handler) {
