@@ -296,3 +296,24 @@ TEST_F(RoomServiceOnlineTest, CallsPastTheNodesRateWaitTheirTurnInsteadOfClosing
         EXPECT_EQ(b->calls[static_cast<std::size_t>(i)],
                   "RpcSendAttackCell(K1Q1," + std::to_string(i) + ",0,0,0)" + a->from());
 }
+
+// A state value superseded while it waits behind a backlog is not sent: the others read the newest.
+TEST_F(RoomServiceOnlineTest, AStateStreamBehindABacklogArrivesWithItsNewestValue) {
+    meet();
+    b->record("RpcSendAttackCell");
+    std::int32_t written = 0;
+    std::int32_t read = -1;
+    a->service.setStateStream(kPanel, {[&] { return RoomValues{++written, 2}; }, {}});
+    b->service.setStateStream(kPanel, {{}, [&](const RoomValues& v) { read = std::get<std::int32_t>(v.at(0)); }});
+    a->service.settings.stateSendRate = 1000;  // a state every frame
+    constexpr std::size_t kCalls = 300;        // past the link's burst: the rest wait
+    for (std::size_t i = 0; i < kCalls; ++i)
+        ASSERT_TRUE(a->service.sendCall(kPlayer, "RpcSendAttackCell", RoomCallTarget::Others,
+                                        {std::string("K1Q1"), 0, 0, 0, 0}));
+    ASSERT_TRUE(pump([&] { return b->calls.size() == kCalls; }));
+    const std::int32_t writtenWhenCallsArrived = written;
+    read = -1;
+    ASSERT_TRUE(pump([&] { return read != -1; }));
+    // Sent one after the other, the first state behind the calls would be one of the oldest.
+    EXPECT_GT(read, writtenWhenCallsArrived / 2) << "of " << writtenWhenCallsArrived << " written";
+}

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -44,6 +45,11 @@ std::chrono::steady_clock::duration durationOf(double seconds) {
 }  // namespace
 
 struct RoomLink::Impl {
+    struct Outgoing {
+        std::vector<std::uint8_t> bytes;
+        std::optional<std::int32_t> stateOf;  // the object of a state frame
+    };
+
     Impl(const RoomEndpoint& endpoint, double timeoutSeconds) : host(endpoint.host), port(endpoint.port) {
         deadline.expires_after(durationOf(timeoutSeconds));
         deadline.async_wait([this](ErrorCode ec) {
@@ -102,12 +108,28 @@ struct RoomLink::Impl {
         }
         if (!takeToken()) return waitForToken();
         writing = true;
-        ws.async_write(asio::buffer(outbox.front()), [this](ErrorCode ec, std::size_t) {
+        ws.async_write(asio::buffer(outbox.front().bytes), [this](ErrorCode ec, std::size_t) {
             writing = false;
             if (ec) return end("a write failed: " + ec.message());
             outbox.pop_front();
             writeNext();
         });
+    }
+
+    // A state still waiting when a newer one of its object comes is worth nothing: the newer takes
+    // its place, so that a backlog of states never grows.
+    void queue(const RoomFrame& frame, std::vector<std::uint8_t> bytes) {
+        std::optional<std::int32_t> stateOf;
+        if (frame.kind == RoomFrameKind::State) stateOf = frame.object;
+        const auto waiting = outbox.begin() + (writing ? 1 : 0);
+        const auto older =
+            std::find_if(waiting, outbox.end(), [&](const Outgoing& o) { return stateOf && o.stateOf == stateOf; });
+        if (older != outbox.end()) {
+            older->bytes = std::move(bytes);
+            return;
+        }
+        outbox.push_back(Outgoing{std::move(bytes), stateOf});
+        writeNext();
     }
 
     bool takeToken() {
@@ -165,7 +187,7 @@ struct RoomLink::Impl {
     double tokens = kBurstFrames;
     std::chrono::steady_clock::time_point refilled = std::chrono::steady_clock::now();
     beast::flat_buffer inbox;
-    std::deque<std::vector<std::uint8_t>> outbox;
+    std::deque<Outgoing> outbox;
     std::vector<RoomLinkEvent> events;
     bool open = false;
     bool writing = false;
@@ -185,8 +207,7 @@ bool RoomLink::send(const RoomFrame& frame) {
     std::optional<std::vector<std::uint8_t>> bytes = RoomFrameCodec::encode(frame);
     if (!bytes) return false;
     if (impl_->ended || impl_->closing) return true;  // the link is going: as if sent and lost
-    impl_->outbox.push_back(std::move(*bytes));
-    impl_->writeNext();
+    impl_->queue(frame, std::move(*bytes));
     return true;
 }
 
