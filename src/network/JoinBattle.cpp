@@ -54,9 +54,11 @@ void JoinBattle::registerCalls(engine::RoomService& s) {
         {"RefusMaster", &JoinBattle::RefusMaster},     {"RefusMasterAll", &JoinBattle::RefusMasterAll},
         {"TimeOutMaster", &JoinBattle::TimeOutMaster}, {"TimeOutMasterAll", &JoinBattle::TimeOutMasterAll},
         {"LoadSceneAll", &JoinBattle::LoadSceneAll}};
-    for (const auto& [name, action] : calls)
-        s.registerCall(kNetworkId, name,
+    for (const auto& call : calls) {
+        const Action action = call.second;
+        s.registerCall(kNetworkId, call.first,
                        [this, action](engine::RoomActor, const engine::RoomValues&) { (this->*action)(); });
+    }
     s.registerCall(kNetworkId, "sendProgress", [this](engine::RoomActor, const engine::RoomValues& args) {
         if (const auto* progress = args.empty() ? nullptr : std::get_if<float>(&args.front())) sendProgress(*progress);
     });

@@ -59,7 +59,7 @@ void SimpleSceneLoad::start() {
     loadingBar->setValue(0);
 }
 
-void SimpleSceneLoad::LoadLevel(std::string lvlToLoad) {
+void SimpleSceneLoad::LoadLevel(const std::string& lvlToLoad) {
     if (!knownScene(lvlToLoad)) return;
     begin(lvlToLoad, scenes().loadSceneAsync(lvlToLoad));
 }

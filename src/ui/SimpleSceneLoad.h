@@ -62,8 +62,7 @@ public:
     void start() override;
 
     // A scene change with the loading panel. An unknown scene is logged and the player stays.
-    // Takes its own copy: the name may be one of the loader's fields, which this changes.
-    void LoadLevel(std::string lvlToLoad);
+    void LoadLevel(const std::string& lvlToLoad);
     // The same through the room service's synchronised load, for the move into the online battle:
     // the room's master has every device of the room load it. Outside a room it is logged and
     // the player stays.
@@ -80,6 +79,7 @@ public:
 private:
     // Logs an unknown scene; the player stays.
     bool knownScene(const std::string& lvlToLoad);
+    // Takes its own copy of the name: it may be one of the loader's fields, which this changes.
     void begin(std::string lvlToLoad, std::shared_ptr<engine::AsyncOperation> operation);
     engine::Task Load(std::shared_ptr<engine::AsyncOperation> operation);
     engine::Task TransitionUI();
