@@ -10,6 +10,7 @@
 #include "platform/rooms/RoomService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "support/FreePort.h"
 #include "support/Harness.h"
 #include "support/LogCapture.h"
 #include "ui/ReturnMainScene.h"
@@ -87,6 +88,18 @@ TEST_F(Prematch, NoServiceIsToldInPlainWordsAndRetryAndHomeWork) {
     EXPECT_TRUE(h.runUntil([&] { return h.activeScene() == "MainMenu"; }, 3));
     EXPECT_EQ(h.prefInt("mspo"), mp) << "no MP is spent before the battle";
     EXPECT_EQ(h.prefInt("mohem"), mpCheck);
+}
+
+TEST_F(Prematch, AnAddressWhereNothingListensIsToldAsUnreachableWithinTheConnectionTime) {
+    {
+        auto scope = h.enter();
+        engine::RoomService::current().settings.endpointOverride =
+            engine::RoomEndpoint{"127.0.0.1", test::freeTcpPort()};
+    }
+    ASSERT_TRUE(h.loadScene("prematch"));
+    ASSERT_TRUE(h.runUntil([&] { return noticeShown(); }, 7));
+    EXPECT_EQ(text("onlineMessage"), phrase("onlineUnreachable"));
+    EXPECT_EQ(text("regionText"), "Connected to Region : EU") << "said before the outcome, as the search shows";
 }
 
 TEST_F(Prematch, TheBackKeyOutsideARoomGoesHome) {
