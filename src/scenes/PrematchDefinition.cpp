@@ -9,6 +9,7 @@ void from_json(const nlohmann::json& node, PrematchDefinition::Search& out) {
     field(node, "region", out.region);
     field(node, "connecting", out.connecting);
     field(node, "newBattle", out.newBattle);
+    field(node, "icon", out.icon);
     field(node, "wait", out.wait);
     field(node, "time", out.time);
     field(node, "search", out.search);

@@ -13,7 +13,8 @@
 struct PrematchDefinition {
     struct Search {
         engine::Vec2 frame;
-        kit::Place region, connecting, newBattle, wait, time, search, cancel, back;
+        // `icon` is placed from the centre of `newBattle`, whose group it belongs to.
+        kit::Place region, connecting, newBattle, icon, wait, time, search, cancel, back;
     };
     struct Acceptance {
         engine::Vec2 frame;

@@ -96,7 +96,10 @@ void addSearchCard(engine::GameObject& canvas, const PrematchDefinition::Search&
 
     auto& area = kit::fullScreen(frame.panel, "SearchForAGame");
     p.searchArea.reset(&area);
-    p.newBattle.reset(&line(area, "textNewbattle", d.newBattle, "prematchNewBattle", kHeadingSize));
+    auto& newBattle = line(area, "textNewbattle", d.newBattle, "prematchNewBattle", kHeadingSize);
+    // Under the question while the player has not searched yet, where the waiting time shows later.
+    kit::image(newBattle, "onlineIcon", d.icon, "home_icon_online").raycastTarget = false;
+    p.newBattle.reset(&newBattle);
     auto& wait = line(area, "textWait", d.wait, "prematchWait", kHeadingSize);
     wait.setActive(false);
     p.wait.reset(&wait);
