@@ -108,7 +108,7 @@ void RoomHub::joinRandom(ConnectionId id, Client& client) {
     if (client.room || client.seeking) return reject(id, "joinRandom while in a room");
     client.seeking = true;
     std::weak_ptr<RoomHub*> hub = self_;
-    directory_.takeSeat(poolNames_[client.pool], [hub, id](std::optional<RoomAddress> address) {
+    directory_.takeSeat(poolNames_[client.pool], [hub, id](const std::optional<RoomAddress>& address) {
         if (const auto self = hub.lock()) (*self)->seatFound(id, address);
     });
 }

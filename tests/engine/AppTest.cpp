@@ -115,6 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommandLine{"--seed -1", "--seed: expected a whole number from 0 to 4294967295, got '-1'"},
         BadCommandLine{"--seed 4294967296", "got '4294967296'"},
         BadCommandLine{"--ads maybe", "--ads: maybe not in {available,none}"},
+        BadCommandLine{"--rooms 127.0.0.1:0", "--rooms: expected HOST[:PORT]"},
         BadCommandLine{"--no-such-option", "--no-such-option"}),
     [](const auto& test) {
         std::string name;  // "--after nan" is after_nan

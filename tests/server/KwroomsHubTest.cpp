@@ -55,7 +55,7 @@ public:
     }
     void takeSeat(const std::string& pool, std::function<void(std::optional<kwrooms::RoomAddress>)> done) override {
         if (remote) return done(remote);
-        pending.push_back([this, pool, done] { InMemoryDirectory::takeSeat(pool, done); });
+        pending.emplace_back([this, pool, done] { InMemoryDirectory::takeSeat(pool, done); });
     }
     std::string ticketFor(const kwrooms::RoomAddress& address) override { return "ticket:" + address.room; }
     std::optional<std::string> roomOfTicket(const std::string& ticket) override {

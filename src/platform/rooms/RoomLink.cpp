@@ -9,6 +9,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -31,6 +32,10 @@ using ErrorCode = beast::error_code;
 constexpr std::chrono::seconds kIdleTimeout{20};
 // A close handshake that the other side never answers ends the link anyway.
 constexpr std::chrono::seconds kCloseTimeout{1};
+// kwrooms closes a client past 120 frames a second (bursts of 240), and the game sends some calls
+// every frame: at a high frame rate they wait here instead, a little under the node's limit.
+constexpr double kFramesPerSecond = 110;
+constexpr double kBurstFrames = 200;
 
 std::chrono::steady_clock::duration durationOf(double seconds) {
     return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
@@ -90,17 +95,40 @@ struct RoomLink::Impl {
     }
 
     void writeNext() {
-        if (!open || writing || ended) return;
+        if (!open || writing || pacing || ended) return;
         if (outbox.empty()) {
             if (closing) closeNow();
             return;
         }
+        if (!takeToken()) return waitForToken();
         writing = true;
         ws.async_write(asio::buffer(outbox.front()), [this](ErrorCode ec, std::size_t) {
             writing = false;
             if (ec) return end("a write failed: " + ec.message());
             outbox.pop_front();
             writeNext();
+        });
+    }
+
+    bool takeToken() {
+        const auto now = std::chrono::steady_clock::now();
+        tokens =
+            std::min(kBurstFrames, tokens + std::chrono::duration<double>(now - refilled).count() * kFramesPerSecond);
+        refilled = now;
+        if (tokens < 1) return false;
+        tokens -= 1;
+        return true;
+    }
+
+    void waitForToken() {
+        if (!std::exchange(toldPacing, true))
+            spdlog::warn("Room frames are sent faster than the node takes them ({} a second): later ones wait",
+                         kFramesPerSecond);
+        pacing = true;
+        pacer.expires_after(durationOf((1 - tokens) / kFramesPerSecond));
+        pacer.async_wait([this](ErrorCode ec) {
+            pacing = false;
+            if (!ec) writeNext();
         });
     }
 
@@ -119,6 +147,7 @@ struct RoomLink::Impl {
         ErrorCode ignored;
         resolver.cancel();
         deadline.cancel();
+        pacer.cancel();
         beast::get_lowest_layer(ws).socket().close(ignored);
         if (!closing) events.push_back(RoomLinkEvent{RoomLinkEvent::Kind::Closed, {}, open, reason});
         open = false;
@@ -132,11 +161,16 @@ struct RoomLink::Impl {
     tcp::resolver resolver{io};
     websocket::stream<beast::tcp_stream> ws{io};
     asio::steady_timer deadline{io};
+    asio::steady_timer pacer{io};
+    double tokens = kBurstFrames;
+    std::chrono::steady_clock::time_point refilled = std::chrono::steady_clock::now();
     beast::flat_buffer inbox;
     std::deque<std::vector<std::uint8_t>> outbox;
     std::vector<RoomLinkEvent> events;
     bool open = false;
     bool writing = false;
+    bool pacing = false;  // waiting for the rate to allow the next frame
+    bool toldPacing = false;
     bool settled = false;
     bool closing = false;
     bool ended = false;
