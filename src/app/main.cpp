@@ -35,11 +35,13 @@
 #include "platform/core/AssetLocator.h"
 #include "platform/core/Random.h"
 #include "platform/engine/Engine.h"
+#include "platform/net/LanAddress.h"
 #include "platform/net/LanSession.h"
 #include "platform/notify/NotificationSchedule.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/purchases/SandboxStore.h"
 #include "platform/render/Renderer.h"
+#include "platform/rooms/RoomService.h"
 #include "platform/sdl/DesktopNotificationPresenter.h"
 #include "platform/sdl/RasterDiskCache.h"
 #include "platform/sdl/SdlBackend.h"
@@ -78,6 +80,10 @@ void addNetworkOptions(CLI::App& cli, LaunchOptions& launch) {
     cli.add_option("--lan-discovery-port", launch.lanDiscoveryPort, "Port of local-network discovery")->check(port);
     cli.add_option("--lan-broadcast", launch.lanBroadcast, "Address a host announces itself to (dotted IPv4)")
         ->check(optionChecks::dottedIPv4());
+    cli.add_option("--rooms", launch.rooms,
+                   "Room service of online battles for every region, instead of the regions file (default port: "
+                   "5055)")
+        ->check(optionChecks::hostAndPort());
     cli.add_option("--replay", launch.replay,
                    "Play back a replay file (replays are kept in the replays folder beside the preferences)")
         ->excludes(host)
@@ -260,10 +266,13 @@ void chooseLocalNetwork(const LaunchOptions& launch) {
 }
 
 void applyNetworkSettings(const LaunchOptions& launch) {
+    constexpr std::uint16_t kDefaultRoomsPort = 5055;  // the port of the game's regions file
     engine::LanSessionSettings& settings = engine::LanSession::current().settings;
     if (launch.lanPort > 0) settings.networkPort = static_cast<std::uint16_t>(launch.lanPort);
     if (launch.lanDiscoveryPort > 0) settings.discoveryPort = static_cast<std::uint16_t>(launch.lanDiscoveryPort);
     if (!launch.lanBroadcast.empty()) settings.broadcastAddress = launch.lanBroadcast;
+    if (const auto rooms = engine::parseHostAndPort(launch.rooms, kDefaultRoomsPort))
+        engine::RoomService::current().settings.endpointOverride = engine::RoomEndpoint{rooms->host, rooms->port};
 }
 
 // The scene the run starts in, its choices made as the home screen would make them.

@@ -66,6 +66,8 @@ Engine::Engine(std::unique_ptr<Backend> backend, EngineOptions options)
     runtime_.provide<IPurchaseService>(purchases_.get());
     houseAds_ = std::make_unique<HouseAdvertising>(*prefs_, *locale_, assetDir_);
     runtime_.provide<IAdvertisingService>(houseAds_.get());
+    // Where each online region's room service is, read once: the game connects from several scenes.
+    RoomService::current().settings.regions = RoomRegions::load(assetDir_);
 }
 
 void Engine::provideAdvertising(IAdvertisingService& service) { runtime_.provide<IAdvertisingService>(&service); }
