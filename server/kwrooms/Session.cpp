@@ -57,7 +57,8 @@ void Session::read() {
 
 void Session::onRead(const boost::system::error_code& error, std::size_t bytes) {
     if (error) {
-        if (error == websocket::error::message_too_big)
+        // The stream refuses a message past its limit, or past the buffer's, whichever it sees first.
+        if (error == websocket::error::message_too_big || error == websocket::error::buffer_overflow)
             spdlog::info("kwrooms: closing client {}: oversized frame", id_);
         else if (error == boost::beast::error::timeout)
             spdlog::info("kwrooms: closing client {}: silent past the idle time-out", id_);

@@ -4,6 +4,7 @@
 
 class ReturnMainScene : public engine::Component {
 public:
-    // Loads "prematch" at once; without it the player stays where they are, and the log says why.
+    // Loads "prematch" at once, then leaves the room and disconnects from the room service;
+    // "prematch" connects again by itself.
     void BackMain();
 };

@@ -14,6 +14,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Singleton.h"
 #include "platform/engine/Engine.h"
+#include "platform/rooms/RoomService.h"
 
 namespace {
 
@@ -58,25 +59,39 @@ void SimpleSceneLoad::start() {
     loadingBar->setValue(0);
 }
 
-void SimpleSceneLoad::LoadLevel(std::string lvlToLoad) {
-    const std::string shown = scenes().activeSceneName();
-    if (!scenes().hasScene(lvlToLoad)) {
-        spdlog::error("SimpleSceneLoad - ERROR: scene '{}' does not exist; staying in '{}'", lvlToLoad, shown);
-        if (!isLoading()) hidePanel();
-        return;
-    }
-    // The scene on screen, not the last one asked for: a scene may have been left by other means.
-    lastScene = shown;
-    levelToLoad = lvlToLoad;
-    showPanel();
-    // The later request wins; the earlier one's progress would otherwise never finish.
-    if (isLoading()) stopCoroutine(load_);
-    load_ = startCoroutine(Load(std::move(lvlToLoad)));
+void SimpleSceneLoad::LoadLevel(const std::string& lvlToLoad) {
+    if (!knownScene(lvlToLoad)) return;
+    begin(lvlToLoad, scenes().loadSceneAsync(lvlToLoad));
 }
 
 void SimpleSceneLoad::LoadLevelOnline(const std::string& lvlToLoad) {
-    spdlog::error("SimpleSceneLoad - ERROR: online battles are not available in this version; '{}' not loaded",
-                  lvlToLoad);
+    if (!knownScene(lvlToLoad)) return;
+    std::shared_ptr<engine::AsyncOperation> operation = engine::RoomService::current().LoadLevel(lvlToLoad);
+    if (!operation) {
+        spdlog::error("SimpleSceneLoad - ERROR: not in an online room; '{}' not loaded, staying in '{}'", lvlToLoad,
+                      scenes().activeSceneName());
+        if (!isLoading()) hidePanel();
+        return;
+    }
+    begin(lvlToLoad, std::move(operation));
+}
+
+bool SimpleSceneLoad::knownScene(const std::string& lvlToLoad) {
+    if (scenes().hasScene(lvlToLoad)) return true;
+    spdlog::error("SimpleSceneLoad - ERROR: scene '{}' does not exist; staying in '{}'", lvlToLoad,
+                  scenes().activeSceneName());
+    if (!isLoading()) hidePanel();
+    return false;
+}
+
+void SimpleSceneLoad::begin(std::string lvlToLoad, std::shared_ptr<engine::AsyncOperation> operation) {
+    // The scene on screen, not the last one asked for: a scene may have been left by other means.
+    lastScene = scenes().activeSceneName();
+    levelToLoad = std::move(lvlToLoad);
+    showPanel();
+    // The later request wins; the earlier one's progress would otherwise never finish.
+    if (isLoading()) stopCoroutine(load_);
+    load_ = startCoroutine(Load(std::move(operation)));
 }
 
 void SimpleSceneLoad::LoadPreviousScene() {
@@ -111,8 +126,7 @@ void SimpleSceneLoad::showPanel() {
     if (transitionImage) transitionImage->fillMethod = fillOf(type);
 }
 
-engine::Task SimpleSceneLoad::Load(std::string lvl) {
-    const std::shared_ptr<engine::AsyncOperation> operation = scenes().loadSceneAsync(lvl);
+engine::Task SimpleSceneLoad::Load(std::shared_ptr<engine::AsyncOperation> operation) {
     if (useLoadingBar && loadPercentageText) loadPercentageText->text.clear();
     sceneRefs::setShown(loadingBarHolder, useLoadingBar);
     while (!operation->isDone()) {

@@ -3,6 +3,7 @@
 // the background while the panel shows the progress, and removes the panel once the scene runs.
 // The first loader survives scene loads; the copies later home screens bring remove themselves.
 // It remembers the scene shown at the last request, so that a button can go back to it.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+
+namespace engine {
+class AsyncOperation;
+}
 
 class SimpleSceneLoad : public engine::Component {
 public:
@@ -57,9 +62,10 @@ public:
     void start() override;
 
     // A scene change with the loading panel. An unknown scene is logged and the player stays.
-    // Takes its own copy: the name may be one of the loader's fields, which this changes.
-    void LoadLevel(std::string lvlToLoad);
-    // The move into the online battle; refused until the online room service exists.
+    void LoadLevel(const std::string& lvlToLoad);
+    // The same through the room service's synchronised load, for the move into the online battle:
+    // the room's master has every device of the room load it. Outside a room it is logged and
+    // the player stays.
     void LoadLevelOnline(const std::string& lvlToLoad);
     void LoadPreviousScene();
     bool isLoading() const { return load_.running(); }
@@ -71,7 +77,11 @@ public:
     static void loadThroughLoader(const std::string& scene);
 
 private:
-    engine::Task Load(std::string lvl);
+    // Logs an unknown scene; the player stays.
+    bool knownScene(const std::string& lvlToLoad);
+    // Takes its own copy of the name: it may be one of the loader's fields, which this changes.
+    void begin(std::string lvlToLoad, std::shared_ptr<engine::AsyncOperation> operation);
+    engine::Task Load(std::shared_ptr<engine::AsyncOperation> operation);
     engine::Task TransitionUI();
     void showPanel();
     void showProgress(float progress);

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/rooms/RoomFrame.h"
@@ -37,6 +38,15 @@ protected:
         const auto joined = b.joinRandom();
         ASSERT_TRUE(joined && joined->kind == RoomFrameKind::Joined);
         ASSERT_TRUE(a.receive(RoomFrameKind::ActorJoined));
+    }
+    // The node writes its log as it goes: waits a little for a line.
+    bool logShows(const std::string& text) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (node.log().find(text) == std::string::npos) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
     }
     static RoomFrame state(std::int32_t object, std::vector<engine::RoomValue> values) {
         RoomFrame f = roomFrame(RoomFrameKind::State);
@@ -230,6 +240,7 @@ TEST_F(KwroomsServerTest, AHiddenRoomIsNotFoundUntilShownAgain) {
 
 struct Hostile {
     const char* name;
+    const char* reason;  // in the error frame, or for a cut at the WebSocket layer the node's log
     bool hello;
     bool inRoom;  // seated in the bystander's room, not its master
     std::function<void(RoomTestClient&)> act;
@@ -253,23 +264,26 @@ std::vector<Hostile> hostileCases() {
     values.object = 2;
     values.values = {1, 2};
     return {
-        {"garbage", true, true, [](RoomTestClient& c) { c.sendBytes(bytesOf("\xc1\xff not a frame")); }},
-        {"oversized", true, true,
+        {"garbage", "undecodable", true, true, [](RoomTestClient& c) { c.sendBytes(bytesOf("\xc1\xff not a frame")); }},
+        {"oversized", "oversized frame", true, true,
          [](RoomTestClient& c) { c.sendBytes(std::vector<std::uint8_t>(engine::RoomFrameCodec::kMaxFrameBytes + 1)); }},
-        {"unknown kind", true, true, [](RoomTestClient& c) { c.sendBytes(bytesOf("\x81\xa1k\xa4nope")); }},
-        {"a server's kind", true, true, sends(welcome)},
-        {"before hello", false, false, sends(roomCall(3, "RpcSendRevenge", RoomCallTarget::All))},
-        {"second hello", true, false, sends(hello)},
-        {"call in no room", true, false, sends(roomCall(3, "RpcSendRevenge", RoomCallTarget::All))},
-        {"unknown call", true, true, sends(roomCall(3, "RpcGiveMeCoins", RoomCallTarget::All))},
-        {"wrong argument types", true, true,
+        {"unknown kind", "undecodable", true, true,
+         [](RoomTestClient& c) { c.sendBytes(bytesOf("\x81\xa1k\xa4nope")); }},
+        {"a server's kind", "may not send", true, true, sends(welcome)},
+        {"before hello", "before hello", false, false, sends(roomCall(3, "RpcSendRevenge", RoomCallTarget::All))},
+        {"second hello", "second hello", true, false, sends(hello)},
+        {"call in no room", "in no room", true, false, sends(roomCall(3, "RpcSendRevenge", RoomCallTarget::All))},
+        {"unknown call", "unknown call", true, true, sends(roomCall(3, "RpcGiveMeCoins", RoomCallTarget::All))},
+        {"wrong argument types", "wrong arguments", true, true,
          sends(roomCall(3, "RpcSendAttackCell", RoomCallTarget::Others, {1, 2, 3, 4, 5}))},
-        {"missing argument", true, true, sends(roomCall(1, "sendProgress", RoomCallTarget::All))},
-        {"master-only call", true, true, sends(roomCall(1, "LoadSceneAll", RoomCallTarget::All))},
-        {"state of a non-master", true, true, sends(values)},
-        {"scene load of a non-master", true, true, sends(load)},
-        {"setVisible of a non-master", true, true, sends(hide)},
-        {"flood", true, true,
+        {"missing argument", "wrong arguments", true, true, sends(roomCall(1, "sendProgress", RoomCallTarget::All))},
+        {"master-only call", "LoadSceneAll from a non-master", true, true,
+         sends(roomCall(1, "LoadSceneAll", RoomCallTarget::All))},
+        {"state of a non-master", "state from a non-master", true, true, sends(values)},
+        {"scene load of a non-master", "loadScene from a non-master", true, true, sends(load)},
+        {"setVisible of a non-master", "setVisible from a non-master", true, true, sends(hide)},
+        {"join while in a room", "while in a room", true, true, sends(roomFrame(RoomFrameKind::JoinRandom))},
+        {"flood", "rate limit", true, true,
          [](RoomTestClient& c) {
              for (int i = 0; i < 2000 && c.send(roomCall(3, "RpcChkPlayerStatus", RoomCallTarget::Others)); ++i) {}
          }},
@@ -290,9 +304,10 @@ TEST_F(KwroomsServerTest, ABadFrameClosesOnlyItsSender) {
         if (h.inRoom) joinOf(*bystander, hostile);
         h.act(hostile);
         ASSERT_TRUE(hostile.closedByServer());
-        if (std::string(h.name) != "oversized") {
-            EXPECT_FALSE(hostile.errorReason().empty());
-        }
+        if (hostile.errorReason().empty())
+            EXPECT_TRUE(logShows(h.reason)) << node.log();
+        else
+            EXPECT_NE(hostile.errorReason().find(h.reason), std::string::npos) << hostile.errorReason();
         if (h.inRoom) {
             const auto left = bystander->receive(RoomFrameKind::ActorLeft);
             ASSERT_TRUE(left);
