@@ -5,12 +5,12 @@
 #include <string>
 
 #include "battle/SceneRefs.h"
+#include "network/extOnline.h"
 #include "network/oNetPlayer.h"
 #include "platform/core/Singleton.h"
 #include "platform/core/Time.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/PreferencesStore.h"
-#include "platform/rooms/RoomService.h"
 #include "progression/scoreManager.h"
 #include "records/PersistentManagerScript.h"
 #include "ui/SimpleSceneLoad.h"
@@ -29,13 +29,6 @@ constexpr double kLeaveDelay = 1.1;  // the departure notice goes out before the
 
 engine::PreferencesStore& prefs() { return engine::Engine::current().prefs(); }
 
-// Out of the room and off the service.
-void leaveOnline() {
-    engine::RoomService& rooms = engine::RoomService::current();
-    rooms.LeaveRoom();
-    rooms.Disconnect();
-}
-
 }  // namespace
 
 void oNetplateau::awake() {
@@ -50,7 +43,7 @@ void oNetplateau::awake() {
 
 void oNetplateau::start() {
     netplateau::start();
-    isHostLocalPlayer = engine::RoomService::current().IsMasterClient();
+    isHostLocalPlayer = extOnline::isMasterClient();
     invokeRepeating("sendStatusInfo", kFirstPing, kPingPeriod);
     prefs().setInt(kBattleUnderWay, 0);
 }
@@ -135,7 +128,7 @@ void oNetplateau::actionToCall() {
 void oNetplateau::dropOpponent() {
     cancelInvokeLeft();
     oppHasLeft();
-    leaveOnline();
+    extOnline::LeaveRoom();
 }
 
 void oNetplateau::retrouMenu() {
@@ -160,6 +153,6 @@ void oNetplateau::exitGame() {
 }
 
 void oNetplateau::leaveToMenu() {
-    leaveOnline();
+    extOnline::LeaveRoom();
     SimpleSceneLoad::loadThroughLoader("MainMenu");
 }

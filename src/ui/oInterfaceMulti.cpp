@@ -5,6 +5,11 @@
 #include "network/oNetPlayer.h"
 #include "platform/core/Singleton.h"
 #include "platform/rooms/RoomService.h"
+#include "ui/SimpleSceneLoad.h"
+
+namespace {
+constexpr const char* kBattleScene = "onlineMultiGame";
+}
 
 void oInterfaceMulti::awake() {
     interfaceMulti::awake();
@@ -24,5 +29,8 @@ void oInterfaceMulti::reloadBattle() {
     // The battle being left hears nothing more: what the other device sends from now on belongs
     // to the new one, and the service holds it until the new relay object registers.
     rooms.unregisterObject(oNetPlayer::kNetworkId);
-    if (!rooms.LoadLevel("onlineMultiGame")) spdlog::warn("Online: the rematch cannot load outside a room");
+    if (SimpleSceneLoad* loader = SimpleSceneLoad::tagged())
+        loader->LoadLevelOnline(kBattleScene);
+    else if (!rooms.LoadLevel(kBattleScene))
+        spdlog::warn("Online: the rematch cannot load outside a room");
 }
