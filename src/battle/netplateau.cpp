@@ -116,13 +116,20 @@ void netplateau::drawPlateauWhenReady() {
     if (isHostLocalPlayer) {
         playerTurn = engine::Random::value() < 0.5f ? playerTurnEnum::playerOne : playerTurnEnum::playerTwo;
         BattleJournal::recordFirstTurn(playerTurn);
-        if (TarvelPlayer* local = netLocalPlayer("CmdWhoBegins"))
-            local->CallCmdWhoBegins(playerTurn == playerTurnEnum::playerOne ? "playerOne" : "playerTwo");
+        sendFirstTurn(playerTurn == playerTurnEnum::playerOne ? "playerOne" : "playerTwo");
     }
     if (Conteneur1) Plateaux(*Conteneur1);
     if (Conteneur2) Plateaux(*Conteneur2);
+    sendPlayerInfo(prefs().getString("kWUserNkName", ""), prefs().getInt("rkcoef", 0));
+}
+
+void netplateau::sendFirstTurn(const std::string& playerTrn) {
+    if (TarvelPlayer* local = netLocalPlayer("CmdWhoBegins")) local->CallCmdWhoBegins(playerTrn);
+}
+
+void netplateau::sendPlayerInfo(const std::string& nickname, int rank) {
     if (TarvelPlayer* local = netLocalPlayer("CmdSendPlayerInfo"))
-        local->CallCmdSendPlayerInfo(matchId, prefs().getString("kWUserNkName", ""), prefs().getInt("rkcoef", 0));
+        local->CallCmdSendPlayerInfo(matchId, nickname, rank);
 }
 
 void netplateau::SetOpponent(const std::string& sentMatchId, const std::string& nickname, int rank) {
@@ -198,7 +205,7 @@ void netplateau::endMatch(const std::string& winner, const std::string& phraseNa
     if (DialogWinLose::Instance && DialogWinLose::Instance->winLoseText)
         DialogWinLose::Instance->winLoseText->text = phrase(phraseName);
     startCoroutine(showResult());
-    if (scoreManager::Instance) scoreManager::Instance->winLose(won, nbrDestroyedUnit, "HUM", true);
+    if (scoreManager::Instance) scoreManager::Instance->winLose(won, nbrDestroyedUnit, "HUM", localMulti);
 }
 
 engine::Task netplateau::showResult() {
@@ -217,8 +224,8 @@ void netplateau::oppHasLeft() {
     if (DialogHasLeft::Instance) DialogHasLeft::Instance->Show();
 }
 
-// A battle left unfinished by the opponent is won here, and counted once: in the
-// local-network statistic only.
+// A battle left unfinished by the opponent is won here, and counted once: in the statistic of
+// the battle's own mode only.
 void netplateau::actionToCall() {
     if (gameState == gameStateEnum::GameOver) return;
     setState(gameStateEnum::GameOver);
@@ -230,7 +237,7 @@ void netplateau::winByDisconnection() {
     if (DialogWinLose::Instance && DialogWinLose::Instance->winLoseText)
         DialogWinLose::Instance->winLoseText->text = phrase("playerWins");
     if (DialogWinLose::Instance) DialogWinLose::Instance->Show();
-    if (scoreManager::Instance) scoreManager::Instance->winLose(true, nbrDestroyedUnit, "HUM", true);
+    if (scoreManager::Instance) scoreManager::Instance->winLose(true, nbrDestroyedUnit, "HUM", localMulti);
 }
 
 void netplateau::retrouMenu() {

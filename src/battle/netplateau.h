@@ -54,13 +54,23 @@ public:
     void demarrer();
     void sendUnitsPlacement();
     void AIPlacementUnits();
-    void retrouMenu();
+    virtual void retrouMenu();
 
     // What the other device sends is checked here before it reaches the receivers above; false
     // means the message is dropped. `fromThisDevice`: the action came back from this device.
     bool admitsAttack(bool fromThisDevice, const std::string& tile, int card) const;
     bool admitsPlacement(const std::string& units, const std::string& cells, const std::string& orient) const;
     bool admitsFirstTurn(const std::string& playerTrn) const;
+
+protected:
+    // Where the battles over different links part: how each message leaves this device, and what
+    // confirming the placement costs or shows besides sending it.
+    virtual void sendFirstTurn(const std::string& playerTrn);
+    virtual void sendPlayerInfo(const std::string& nickname, int rank);
+    virtual void sendPlacement(const std::string& units, const std::string& cells, const std::string& orient);
+    virtual void placementConfirmed();
+
+    double actionRetryDelay = 0.2;  // between two tries of an action that waits for another
 
 private:
     struct Action {

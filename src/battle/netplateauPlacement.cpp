@@ -73,8 +73,10 @@ void netplateau::demarrer() {
     sceneRefs::setShown(boutonStart, false);
     sceneRefs::setShown(boutonSave, false);
     sceneRefs::setShown(boutonRecup, false);
-    quillmoorAds::showBanner();
+    placementConfirmed();
 }
+
+void netplateau::placementConfirmed() { quillmoorAds::showBanner(); }
 
 void netplateau::sendUnitsPlacement() {
     if (checkUnitPosition()) {
@@ -90,9 +92,13 @@ void netplateau::sendUnitsPlacement() {
     const LayoutStrings mine = LayoutCodec::encode(own);
     BattleJournal::recordLayout(playerTurnEnum::playerOne, mine.units, mine.cells, mine.orientations);
     const LayoutStrings payload = LayoutCodec::encode(sent);
-    if (TarvelPlayer* local = netLocalPlayer("CmdSendUnitPlacement"))
-        local->CallCmdSendUnitPlacement(matchId, payload.units, payload.cells, payload.orientations);
+    sendPlacement(payload.units, payload.cells, payload.orientations);
     localUnitsOK = true;
+}
+
+void netplateau::sendPlacement(const std::string& units, const std::string& cells, const std::string& orient) {
+    if (TarvelPlayer* local = netLocalPlayer("CmdSendUnitPlacement"))
+        local->CallCmdSendUnitPlacement(matchId, units, cells, orient);
 }
 
 void netplateau::AIPlacementUnits() {

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr double kRetryDelay = 0.2;
 // A shot whose echo never comes (refused on the way) must not keep the player from firing.
 constexpr double kEchoTimeout = 2.0;
 
@@ -61,7 +60,7 @@ void netplateau::receiveAttack(bool fromThisDevice, const std::string& tileName,
         return;
     }
     earlyActions_.emplace_back(fromThisDevice, Action{tileName, oPlayedCardId, {rndm1, rndm2, rndm3}});
-    if (!isInvoking("retryEarlyAttack")) invoke("retryEarlyAttack", kRetryDelay);
+    if (!isInvoking("retryEarlyAttack")) invoke("retryEarlyAttack", actionRetryDelay);
 }
 
 void netplateau::retryEarlyAttack() {
@@ -70,7 +69,7 @@ void netplateau::retryEarlyAttack() {
         earlyActions_.pop_front();
         netAttackCase(next.tile, next.card, next.random[0], next.random[1], next.random[2]);
     }
-    if (!earlyActions_.empty() && gameState != gameStateEnum::GameOver) invoke("retryEarlyAttack", kRetryDelay);
+    if (!earlyActions_.empty() && gameState != gameStateEnum::GameOver) invoke("retryEarlyAttack", actionRetryDelay);
 }
 
 void netplateau::netAttackCase(const std::string& tileName, int oPlayedCardId, int rndm1, int rndm2, int rndm3) {
@@ -93,7 +92,7 @@ void netplateau::netAttackCase(const std::string& tileName, int oPlayedCardId, i
     AttackRndm1 = rndm1;
     AttackRndm2 = rndm2;
     AttackRndm3 = rndm3;
-    if (!isInvoking("retryBufferedAttack")) invoke("retryBufferedAttack", kRetryDelay);
+    if (!isInvoking("retryBufferedAttack")) invoke("retryBufferedAttack", actionRetryDelay);
 }
 
 bool netplateau::busyWithAction() const { return treatingAttack || (!CaseAttaquee.empty() && !cardAutoPlayin); }
@@ -101,13 +100,13 @@ bool netplateau::busyWithAction() const { return treatingAttack || (!CaseAttaque
 void netplateau::retryBufferedAttack() {
     if (bufferedActions_.empty()) return;
     if (busyWithAction()) {
-        invoke("retryBufferedAttack", kRetryDelay);
+        invoke("retryBufferedAttack", actionRetryDelay);
         return;
     }
     const Action next = bufferedActions_.front();
     bufferedActions_.pop_front();
     oNetAttackCase(next.tile, next.card, next.random[0], next.random[1], next.random[2]);
-    if (!bufferedActions_.empty()) invoke("retryBufferedAttack", kRetryDelay);
+    if (!bufferedActions_.empty()) invoke("retryBufferedAttack", actionRetryDelay);
 }
 
 void netplateau::oNetAttackCase(const std::string& tileName, int oPlayedCardId, int rndm1, int rndm2, int rndm3) {

@@ -1,21 +1,17 @@
 #include "scenes/LocalMultiGameScene.h"
 
-#include <functional>
 #include <string>
-#include <utility>
 
 #include "battle/IaPlayerNet.h"
 #include "battle/ProjectileNetwork.h"
 #include "battle/netplateau.h"
 #include "platform/engine/Engine.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "scenes/BattleSceneDialogKit.h"
+#include "scenes/BattleSceneNetworkParts.h"
 #include "scenes/BattleSceneParts.h"
 #include "scenes/LocalMultiNetwork.h"
 #include "services/quillmoorAds.h"
-#include "ui/BattleBackKey.h"
-#include "ui/dialogs/DialogHasLeft.h"
 #include "ui/dialogs/DialogWaitingForOpp.h"
 #include "ui/interfaceMulti.h"
 
@@ -26,7 +22,6 @@ using battle_scene::dialog_kit::Panel;
 
 const engine::Color kFieldColour{255, 252, 240, 255};
 const engine::Color kHintColour{120, 112, 90, 255};
-const engine::Color kOfferColour{255, 230, 120, 255};
 constexpr int kAddressLimit = 64;  // any host name and port fit
 
 std::string phrase(const std::string& name) { return engine::Engine::current().locale().get(name); }
@@ -90,50 +85,6 @@ void addWaitingDialog(netplateau& m, engine::GameObject& canvas,
     addresses.gameObject().setActive(false);
 }
 
-void addHasLeftDialog(netplateau& m, engine::GameObject& canvas, const SoloGameDefinition::ButtonDialog& layout) {
-    Panel p{};
-    auto& dialog = battle_scene::dialog_kit::makeDialog<DialogHasLeft>(canvas, "DialogHasLeft", layout.frame, p);
-    dialog.gameManager.reset(&m);
-    battle_scene::dialog_kit::message(p, layout.message, phrase("oppHasLeft"));
-    auto& ok = battle_scene::dialog_kit::okButton(p, "HasLeftOk", layout.ok,
-                                                  battle_scene::dialog_kit::closeOf<DialogHasLeft>());
-    if (BattleBackKey::Instance) BattleBackKey::Instance->closingButtons.emplace_back(ok);
-}
-
-// The end screen's button of that name runs `action` instead of the solo battle's.
-engine::GameObject* rebind(const std::string& name, std::function<void()> action) {
-    // Found through its canvas: the end screen itself is hidden until the battle ends.
-    engine::GameObject* endCanvas = engine::GameObject::find("EndGameCanvas");
-    engine::GameObject* button = endCanvas ? endCanvas->findDescendant(name) : nullptr;
-    engine::Button* control = button ? button->getComponent<engine::Button>() : nullptr;
-    if (!control) return nullptr;
-    control->onClick.removeAllListeners();
-    control->onClick.addListener(battle_scene::clicking(std::move(action)));
-    return button;
-}
-
-// The rematch button asks the other device, with the state of the request under it; the home
-// button leaves as the back control does, so that the session ends with the battle.
-void bindEndScreen(netplateau& m, interfaceMulti& rematch, const LocalMultiGameDefinition::Rematch& layout) {
-    rebind("home", [ref = engine::Ref<netplateau>(m)] {
-        if (ref) ref->retrouMenu();
-    });
-    engine::GameObject* button = rebind("revanche", [ref = engine::Ref<interfaceMulti>(rematch)] {
-        if (ref) ref->revanche();
-    });
-    if (!button) return;
-    m.boutonRevanche.reset(button);
-    auto offer = [&](const std::string& name, const std::string& phraseName) {
-        auto& text = kit::label(*button, name, layout.offer, phrase(phraseName), 30, kOfferColour);
-        text.bold = true;
-        text.raycastTarget = false;
-        text.gameObject().setActive(false);
-        return engine::Ref<engine::GameObject>(text.gameObject());
-    };
-    rematch.revengeBT = offer("revengeBT", "rematchOffer");
-    rematch.revengeAnswer = offer("revengeAnswer", "rematchWaiting");
-}
-
 }  // namespace
 
 void buildLocalMultiGameScene(engine::Scene&) {
@@ -153,7 +104,7 @@ void buildLocalMultiGameScene(const LocalMultiGameDefinition& definition, LocalM
     battle_scene::addInterface(ctx, battle.interface);
     battle_scene::addCards(ctx);
     battle_scene::addDialogs(ctx, battle.dialogs);
-    addHasLeftDialog(m, *ctx.dialogs, definition.DialogHasLeft);
+    battle_scene::addHasLeftDialog(m, *ctx.dialogs, definition.DialogHasLeft);
     addWaitingDialog(m, *ctx.dialogs, definition.DialogWaitingForOpp);
     // Leaving covers everything, the waiting dialog too.
     if (engine::GameObject* retour = ctx.dialogs->findChild("DialogRetour")) retour->setAsLastSibling();
@@ -163,7 +114,7 @@ void buildLocalMultiGameScene(const LocalMultiGameDefinition& definition, LocalM
     battle_scene::addLayout(ctx, battle);
     engine::createGameObject("IaPlayerNet").addComponent<IaPlayerNet>();
     auto& rematch = engine::createGameObject("interfaceMulti").addComponent<interfaceMulti>();
-    bindEndScreen(m, rematch, definition.rematch);
+    battle_scene::bindNetworkEndScreen(m, rematch, definition.rematch);
     engine::createGameObject("quillmoorAds").addComponent<quillmoorAds>().isInLocalMultiGame = true;
     if (parts.network) battle_scene::addLocalNetwork(m);
 }

@@ -12,12 +12,20 @@ void interfaceMulti::awake() { engine::registerNewest(Instance, *this); }
 void interfaceMulti::revanche() {
     if (incomingRevengeReceived) {
         if (revengeCaller) return;  // asked first: the other player's answer is awaited
-        if (TarvelPlayer* local = netLocalPlayer("CmdAccepRevenge")) local->CallCmdAccepRevenge();
+        sendAcceptRevenge();
         return;
     }
     revengeCaller = true;
     PersistentManagerScript::get().isRevenge = true;
+    sendRevenge();
+}
+
+void interfaceMulti::sendRevenge() {
     if (TarvelPlayer* local = netLocalPlayer("CmdSendRevenge")) local->CallCmdSendRevenge();
+}
+
+void interfaceMulti::sendAcceptRevenge() {
+    if (TarvelPlayer* local = netLocalPlayer("CmdAccepRevenge")) local->CallCmdAccepRevenge();
 }
 
 void interfaceMulti::callForRevenge() {
@@ -27,5 +35,7 @@ void interfaceMulti::callForRevenge() {
 }
 
 void interfaceMulti::loadRevenge() {
-    if (PersistentManagerScript::get().isRevenge) SimpleSceneLoad::loadThroughLoader("restartintermediate");
+    if (PersistentManagerScript::get().isRevenge) reloadBattle();
 }
+
+void interfaceMulti::reloadBattle() { SimpleSceneLoad::loadThroughLoader("restartintermediate"); }

@@ -21,4 +21,10 @@ public:
     void revanche();
     void callForRevenge();
     void loadRevenge();
+
+protected:
+    // How the request and the answer leave this device, and how both devices reload the battle.
+    virtual void sendRevenge();
+    virtual void sendAcceptRevenge();
+    virtual void reloadBattle();
 };

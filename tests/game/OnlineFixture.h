@@ -3,11 +3,26 @@
 // room service client pointed at the node the fixture started.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
+#include "battle/AutoPlayer.h"
+#include "battle/BattleJournal.h"
+#include "battle/OwnedCardsCodec.h"
+#include "battle/cartesManager.h"
+#include "battle/kwCase.h"
+#include "battle/oNetplateau.h"
+#include "platform/core/Time.h"
 #include "platform/rooms/RoomService.h"
+#include "progression/scoreManager.h"
+#include "records/PersistentManagerScript.h"
 #include "support/Harness.h"
 #include "support/KwroomsProcess.h"
+#include "ui/dialogs/DialogHasLeft.h"
+#include "ui/dialogs/DialogWinLose.h"
 
 namespace online_pair {
 
@@ -15,6 +30,22 @@ inline test::HarnessOptions seeded(std::uint32_t seed) {
     test::HarnessOptions o;
     o.seed = seed;
     return o;
+}
+
+// What one device knows of a board, its cells named as on the device that owns the board.
+inline std::map<std::string, std::pair<bool, bool>> boardSeen(
+    const engine::OrderedMap<std::string, engine::Ref<kwCase>>& cells, bool opponentBoard) {
+    std::map<std::string, std::pair<bool, bool>> seen;
+    for (const auto& [name, cell] : cells) {
+        if (!cell) continue;
+        std::string owned = name;
+        if (opponentBoard) {
+            std::replace(owned.begin(), owned.end(), 'K', 'R');
+            std::replace(owned.begin(), owned.end(), 'Q', 'C');
+        }
+        seen[owned] = {cell->Attacked, cell->Attacked && cell->Occupied};
+    }
+    return seen;
 }
 
 class OnlineFixture : public ::testing::Test {
@@ -53,6 +84,138 @@ protected:
         auto scope = h.enter();
         const engine::RoomService& s = engine::RoomService::current();
         return s.InRoom() && s.PlayerCount() == players;
+    }
+
+    // Both in one room: the first creates it and is its master, the second joins at random.
+    void meet() {
+        openRoom();
+        if (!HasFatalFailure()) joinRoom();
+    }
+    void openRoom() {
+        for (test::Harness* h : {&first, &second}) {
+            auto scope = h->enter();
+            ASSERT_TRUE(engine::RoomService::current().ConnectToRegion("eu", "1.0a"));
+        }
+        ASSERT_TRUE(both([this] { return connected(first) && connected(second); }, 10)) << rooms.log();
+        auto scope = first.enter();
+        engine::RoomOptions options;
+        options.customRoomProperties = {{"KWCR0", "Test"}};
+        options.customRoomPropertiesForLobby = {"KWCR0"};
+        ASSERT_TRUE(engine::RoomService::current().CreateRoom("TestMap@0123456789abcdef0123456789abcdef", options));
+    }
+    void joinRoom() {
+        ASSERT_TRUE(both([this] { return inRoomOf(first, 1); }, 10)) << rooms.log();
+        {
+            auto scope = second.enter();
+            ASSERT_TRUE(engine::RoomService::current().JoinRandomRoom());
+        }
+        ASSERT_TRUE(both([this] { return inRoomOf(first, 2) && inRoomOf(second, 2); }, 10)) << rooms.log();
+    }
+
+    // With cards, each player owns every card and may play five; each has MP to spend.
+    static void prepare(test::Harness& h, bool cards) {
+        auto scope = h.enter();
+        PersistentManagerScript::get().playWithCards = cards;
+        if (!cards) return;
+        h.prefs().setInt("rkcoef", 5);
+        ownedcards::Entries owned;
+        for (std::size_t id = 0; id < owned.size(); ++id)
+            owned[id] = ownedcards::markerOf(static_cast<int>(id), cartesManager::kOwnershipMultiplier);
+        h.prefs().setString("poca", ownedcards::encode(owned));
+    }
+
+    // Loads the battle on `h` with a journal of its actions open.
+    static void load(test::Harness& h) {
+        ASSERT_TRUE(h.loadScene("onlineMultiGame"));
+        auto scope = h.enter();
+        BattleJournal::open(ReplayRecord{});
+        if (scoreManager::Instance) scoreManager::Instance->AddMPs(3);
+    }
+
+    // Both players met, in the battle, their boards drawn.
+    void openBattle(bool cards) {
+        prepare(first, cards);
+        prepare(second, cards);
+        meet();
+        if (HasFatalFailure()) return;
+        load(first);
+        load(second);
+        ASSERT_TRUE(both([this] { return drawn(first) && drawn(second); }, 5)) << "the boards never came";
+    }
+
+    static bool drawn(test::Harness& h) {
+        auto scope = h.enter();
+        return oNetplateau::Instance && !oNetplateau::Instance->cellsListJ2.empty();
+    }
+    static oNetplateau& battle(test::Harness& h) {
+        auto scope = h.enter();
+        return *oNetplateau::Instance;
+    }
+    static void autoplay(test::Harness& h) {
+        auto scope = h.enter();
+        engine::createGameObject("AutoPlayer").addComponent<AutoPlayer>();
+    }
+    // Restores the default layout on each and presses the start button once the units stand,
+    // as AutoPlayer would.
+    void placeAndStart(const std::vector<test::Harness*>& players) {
+        const AutoPlayer defaults;
+        for (test::Harness* h : players) {
+            auto scope = h->enter();
+            oNetplateau& m = *oNetplateau::Instance;
+            m.dicoUnits = defaults.defaultUnits;
+            m.dicoCells = defaults.defaultCells;
+            m.dicoOrientation = defaults.defaultOrientation;
+            m.recupPos();
+        }
+        both([] { return false; }, 1.5);
+        for (test::Harness* h : players) {
+            auto scope = h->enter();
+            oNetplateau::Instance->demarrer();
+        }
+    }
+    // Both placements known on both: the wait for the opponent's is over.
+    bool bothPlaying() {
+        const bool playing = both([this] { return !placing(first) && !placing(second); }, 5);
+        both([] { return false; }, 1);  // the wait's dialog goes
+        return playing;
+    }
+    static bool placing(test::Harness& h) {
+        auto scope = h.enter();
+        return oNetplateau::Instance->gameState == gameStateEnum::Position;
+    }
+    static bool idle(test::Harness& h) {
+        auto scope = h.enter();
+        const oNetplateau* b = oNetplateau::Instance.get();
+        return b && !b->treatingAttack && b->CaseAttaquee.empty();
+    }
+    static bool over(test::Harness& h) {
+        auto scope = h.enter();
+        return oNetplateau::Instance && oNetplateau::Instance->gameState == gameStateEnum::GameOver;
+    }
+    static bool dialogShown(test::Harness& h, bool hasLeft) {
+        auto scope = h.enter();
+        if (hasLeft) return DialogHasLeft::Instance && DialogHasLeft::Instance->isVisible();
+        return DialogWinLose::Instance && DialogWinLose::Instance->isVisible();
+    }
+    static int mp(test::Harness& h) {
+        auto scope = h.enter();
+        return scoreManager::Instance ? scoreManager::Instance->Mpoints() : -1;
+    }
+    static float sceneTime(test::Harness& h) {
+        auto scope = h.enter();
+        return engine::Time::timeSinceLevelLoad();
+    }
+    // The actions of `side` this device resolved, as its journal holds them.
+    static std::size_t actionsOf(test::Harness& h, playerTurnEnum side) {
+        auto scope = h.enter();
+        const ReplayRecord* record = BattleJournal::current();
+        if (!record) return 0;
+        return static_cast<std::size_t>(std::count_if(record->actions.begin(), record->actions.end(),
+                                                      [side](const ReplayAction& a) { return a.side == side; }));
+    }
+    static bool connected(test::Harness& h) {
+        auto scope = h.enter();
+        return engine::RoomService::current().IsConnectedAndReady();
     }
 };
 
