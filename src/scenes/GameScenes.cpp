@@ -59,5 +59,5 @@ void registerGameScenes(engine::SceneManager& scenes, AppOptions options) {
 }
 
 std::vector<std::string> gameSceneNames() {
-    return {"MainMenu", "SoloGame", "localMultiGame", "Shop", "Cartes", "DemoScene", "Showcase"};
+    return {"MainMenu", "SoloGame", "localMultiGame", "prematch", "onlineMultiGame", "Shop", "Cartes", "DemoScene", "Showcase"};
 }
