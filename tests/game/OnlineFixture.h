@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/AutoPlayer.h"
@@ -50,6 +51,11 @@ inline std::map<std::string, std::pair<bool, bool>> boardSeen(
 
 class OnlineFixture : public ::testing::Test {
 protected:
+    OnlineFixture() = default;
+    // The node started with these arguments and environment (a node sharing Redis, say).
+    OnlineFixture(std::vector<std::string> nodeArguments, std::vector<std::string> nodeEnvironment)
+        : rooms(std::move(nodeArguments), std::move(nodeEnvironment)) {}
+
     test::KwroomsProcess rooms;
     test::Harness first{seeded(1)};
     test::Harness second{seeded(2)};
@@ -59,10 +65,11 @@ protected:
         for (test::Harness* h : {&first, &second}) pointAtNode(*h);
     }
 
-    void pointAtNode(test::Harness& h) {
+    void pointAtNode(test::Harness& h) { pointAtNode(h, rooms.port()); }
+    static void pointAtNode(test::Harness& h, std::uint16_t port) {
         auto scope = h.enter();
         h.returningPlayer();
-        engine::RoomService::current().settings.endpointOverride = engine::RoomEndpoint{"127.0.0.1", rooms.port()};
+        engine::RoomService::current().settings.endpointOverride = engine::RoomEndpoint{"127.0.0.1", port};
     }
 
     // Runs the two engines frame by frame until `done` holds or `seconds` of game time pass.
