@@ -82,6 +82,8 @@ void printReport(const LoadOptions& options, const LoadReport& report, std::ostr
     out << "relay latency: p50 " << millis(report.latencies.percentile(0.50)) << ", p99 "
         << millis(report.latencies.percentile(0.99)) << ", max " << millis(report.latencies.max()) << " ("
         << report.latencies.count() << " samples)\n";
+    out << "load generator cpu: " << percent(report.ownCpuShare) << " of a core under load, on " << options.threads
+        << " threads\n";
     printServer(report.server, report.connected, out);
     if (report.undecodable > 0) out << "undecodable frames from the server: " << report.undecodable << "\n";
     if (report.failures.empty()) return;

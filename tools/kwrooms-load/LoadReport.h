@@ -32,6 +32,7 @@ struct LoadReport {
     int undecodable = 0;
     double rampSeconds = 0;
     double callSeconds = 0;
+    double ownCpuShare = 0;  // of one core, this program over the calls: near its threads, it is the limit
     std::uint64_t sent = 0;
     std::uint64_t received = 0;
     LatencyHistogram latencies;

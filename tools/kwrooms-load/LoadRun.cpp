@@ -1,5 +1,7 @@
 #include "LoadRun.h"
 
+#include <unistd.h>
+
 #include <boost/asio/ip/tcp.hpp>
 
 #include <iostream>
@@ -79,6 +81,7 @@ void LoadRun::sendCalls(LoadReport& report) {
         server_->idle = *idle;
         server_->idleCpuShare = cpuShare(*quietStart, *idle, Seconds(kQuiet).count());
     }
+    const std::optional<ProcessSample> ownStart = sampleProcess(getpid());
     const auto start = Clock::now();
     for (const auto& worker : workers_) worker->startCalls();
     for (int second = 1; second <= options_.seconds; ++second) {
@@ -87,7 +90,9 @@ void LoadRun::sendCalls(LoadReport& report) {
                   << " paired\n";
     }
     const std::optional<ProcessSample> loaded = sampleServer();
+    const std::optional<ProcessSample> ownEnd = sampleProcess(getpid());
     report.callSeconds = Seconds(Clock::now() - start).count();
+    if (ownStart && ownEnd) report.ownCpuShare = cpuShare(*ownStart, *ownEnd, report.callSeconds);
     for (const auto& worker : workers_) worker->stopCalls();
     if (server_ && idle && loaded) {
         server_->loaded = *loaded;
