@@ -83,5 +83,10 @@ for clients in "${counts[@]}"; do
     kib_idle=$(grep '^server memory:' "$work/load.out" | sed -n 's/.*idle [0-9.]* MiB, \([0-9.-]*\) KiB.*/\1/p')
     kib_load=$(grep '^server memory:' "$work/load.out" | sed -n 's/.*under load [0-9.]* MiB, \([0-9.-]*\) KiB.*/\1/p')
     echo "| $clients | $connected | $paired | $sent | $received | $p50 | $p99 | $max | $cpu_idle | $cpu_load | $kib_idle | $kib_load |"
-    if grep -q '^failures:' "$work/load.out"; then sed -n '/^failures:/,$p' "$work/load.out" >&2; fi
+    if grep -q '^failures:' "$work/load.out"; then
+        echo "$clients clients:" >&2
+        sed -n '/^failures:/,$p' "$work/load.out" >&2
+        # What the node said of the connections it closed, by reason.
+        sed -n 's/.*closing client [0-9]*: /  node closed: /p' "$work/kwrooms.log" | sort | uniq -c >&2
+    fi
 done
