@@ -3,13 +3,13 @@
 # table row per client count: the node pinned to one core, the load on two others, so that the
 # node's CPU share is of one core and the load generator never competes with it.
 #
-#   tools/kwrooms-load/bench.sh [client counts...]      (default: 1000 10000 19000)
+#   tools/kwrooms-load/bench.sh [client counts...]      (default: 1000 5000 10000 19900 50000)
 #   SECONDS_OF_CALLS=20 RATE=2 SERVER_CORE=13 LOAD_CORES=11-12 BUILD_CORES=1-14 tools/kwrooms-load/bench.sh 5000
 set -euo pipefail
 
 cd "$(dirname "$0")/../.."
 counts=("$@")
-[ ${#counts[@]} -gt 0 ] || counts=(1000 10000 19000)
+[ ${#counts[@]} -gt 0 ] || counts=(1000 5000 10000 19900 50000)
 seconds=${SECONDS_OF_CALLS:-10}
 rate=${RATE:-2}
 server_core=${SERVER_CORE:-13}
