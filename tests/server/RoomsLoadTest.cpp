@@ -102,6 +102,16 @@ TEST(RoomsLoadRun, FortyClientsPairAndExchangeCalls) {
     EXPECT_NE(run.output.find("KiB per connection"), std::string::npos) << run.output;
 }
 
+TEST(RoomsLoadRun, ClientsTheNodeClosesAreCountedWithItsReason) {
+    test::KwroomsProcess node;
+    ASSERT_TRUE(node.ready()) << node.log();
+    // Past the node's rate limit, every client is closed with error{reason} while it calls.
+    const test::CommandRun run = load("--clients 4 --seconds 3 --rate 400 --port " + std::to_string(node.port()));
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("closed early 4)"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("4 x error from the server: too many frames"), std::string::npos) << run.output;
+}
+
 TEST(RoomsLoadRun, RefusedAndForbiddenTargetsAreReported) {
     const test::CommandRun refused = load("--clients 4 --seconds 1 --port " + std::to_string(test::freeTcpPort()));
     EXPECT_EQ(refused.exitCode, 1) << refused.output;
