@@ -5,6 +5,7 @@
 #include <boost/beast/core/error.hpp>
 #include <boost/beast/websocket/error.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -24,7 +25,7 @@ constexpr auto kHandshakeTimeout = std::chrono::seconds(5);
 }  // namespace
 
 Session::Session(boost::asio::ip::tcp::socket socket, ConnectionId id, Listener& listener)
-    : ws_(std::move(socket)), buffer_(engine::RoomFrameCodec::kMaxFrameBytes), id_(id), listener_(listener) {}
+    : ws_(std::move(socket)), id_(id), listener_(listener) {}
 
 void Session::start() {
     boost::system::error_code ignored;
@@ -50,25 +51,47 @@ void Session::onAccept(const boost::system::error_code& error) {
 }
 
 void Session::read() {
-    ws_.async_read(buffer_, [self = shared_from_this()](const boost::system::error_code& error, std::size_t bytes) {
+    const auto into = restUsed_ == 0 ? boost::asio::buffer(head_)
+                                     : boost::asio::buffer(rest_.data() + restUsed_, rest_.size() - restUsed_);
+    ws_.async_read_some(into, [self = shared_from_this()](const boost::system::error_code& error, std::size_t bytes) {
         self->onRead(error, bytes);
     });
 }
 
 void Session::onRead(const boost::system::error_code& error, std::size_t bytes) {
     if (error) {
-        // The stream refuses a message past its limit, or past the buffer's, whichever it sees first.
-        if (error == websocket::error::message_too_big || error == websocket::error::buffer_overflow)
+        if (error == websocket::error::message_too_big)
             spdlog::info("kwrooms: closing client {}: oversized frame", id_);
         else if (error == boost::beast::error::timeout)
             spdlog::info("kwrooms: closing client {}: silent past the idle time-out", id_);
         return end();
     }
-    if (!closing_)
-        listener_.received(id_, static_cast<const std::uint8_t*>(buffer_.data().data()), buffer_.data().size());
-    buffer_.consume(bytes);
-    buffer_.shrink_to_fit();  // an idle connection keeps no read buffer
+    const bool inHead = restUsed_ == 0;
+    if (inHead && ws_.is_message_done()) {
+        deliver(head_.data(), bytes);
+        return read();
+    }
+    if (inHead) {
+        rest_.resize(4 * head_.size());
+        std::copy_n(head_.begin(), bytes, rest_.begin());
+    }
+    restUsed_ += bytes;
+    if (ws_.is_message_done()) {
+        deliver(rest_.data(), restUsed_);
+        rest_ = {};
+        restUsed_ = 0;
+    } else if (restUsed_ == rest_.size()) {
+        if (rest_.size() >= engine::RoomFrameCodec::kMaxFrameBytes) {
+            spdlog::info("kwrooms: closing client {}: oversized frame", id_);
+            return end();  // no read is pending to carry the cut to end()
+        }
+        rest_.resize(std::min(2 * rest_.size(), engine::RoomFrameCodec::kMaxFrameBytes));
+    }
     read();
+}
+
+void Session::deliver(const std::uint8_t* data, std::size_t size) {
+    if (!closing_) listener_.received(id_, data, size);
 }
 
 void Session::send(const SharedBytes& bytes) {

@@ -107,6 +107,23 @@ TEST_F(KwroomsServerTest, EachTargetReachesItsDevices) {
     EXPECT_TRUE(master->quiet(std::chrono::milliseconds(100)));
 }
 
+// A placement is the longest call: it arrives in pieces and is relayed whole.
+TEST_F(KwroomsServerTest, ALongCallIsRelayedWhole) {
+    auto a = client();
+    auto b = client();
+    ASSERT_TRUE(a->createRoom("r"));
+    joinOf(*a, *b);
+    const std::vector<engine::RoomValue> placement{std::string(40, 'm'), std::string(1000, 'u'), std::string(1000, 'c'),
+                                                   std::string(1000, 'o')};
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(a->send(roomCall(3, "RpcSendUnitPlacement", RoomCallTarget::All, placement)));
+    for (int i = 0; i < 2; ++i) {
+        const auto got = b->receive();
+        ASSERT_TRUE(got && got->kind == RoomFrameKind::Call);
+        EXPECT_EQ(got->values, placement);
+    }
+}
+
 TEST_F(KwroomsServerTest, ABufferedCallReachesWhoJoinsLater) {
     auto a = client();
     auto witness = client();  // once it has both calls, the node has dealt with them
@@ -182,6 +199,19 @@ TEST_F(KwroomsServerTest, AVanishedClientsSeatIsFoundAgain) {
     const auto joined = c->joinRandom();
     ASSERT_TRUE(joined);
     EXPECT_EQ(joined->kind, RoomFrameKind::Joined);
+}
+
+// A device gone without a word (no reset, no close) stops answering the node's pings.
+TEST_F(KwroomsServerTest, ASilentClientIsClosedAndItsSeatFreed) {
+    auto a = client();
+    auto b = client();
+    ASSERT_TRUE(a->createRoom("r"));
+    joinOf(*a, *b);
+    // b no longer reads, so it answers no ping; a reads, so it does.
+    const auto left = a->receive(RoomFrameKind::ActorLeft, std::chrono::seconds(20));
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->actor, b->actor());
+    EXPECT_TRUE(logShows("idle time-out"));
 }
 
 TEST_F(KwroomsServerTest, OnlyEqualVersionsInOneRegionMeet) {
