@@ -59,8 +59,8 @@ field() {
     grep "^$line" "$work/load.out" | sed -n "s/.*$label \([0-9.]*[ a-zA-Z%/]*\).*/\1/p" | head -1 | sed 's/[ ,]*$//'
 }
 
-echo "| clients | connected | paired | calls sent/s | calls received/s | p50 | p99 | max | server CPU idle | server CPU under load | server KiB/conn idle | server KiB/conn under load |"
-echo "|---|---|---|---|---|---|---|---|---|---|---|---|"
+echo "| clients | connected | paired | calls sent/s | calls received/s | p50 | p99 | max | server CPU idle | server CPU under load | server KiB/conn idle | server KiB/conn under load | generator CPU |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|"
 for clients in "${counts[@]}"; do
     if [ $((clients + 64)) -gt "$files" ]; then
         echo "| $clients | skipped: $files open files allowed per process (ulimit -Hn) |"
@@ -82,7 +82,8 @@ for clients in "${counts[@]}"; do
     cpu_load=$(grep '^server cpu:' "$work/load.out" | sed -n 's/.*under load \([0-9.]*%\).*/\1/p')
     kib_idle=$(grep '^server memory:' "$work/load.out" | sed -n 's/.*idle [0-9.]* MiB, \([0-9.-]*\) KiB.*/\1/p')
     kib_load=$(grep '^server memory:' "$work/load.out" | sed -n 's/.*under load [0-9.]* MiB, \([0-9.-]*\) KiB.*/\1/p')
-    echo "| $clients | $connected | $paired | $sent | $received | $p50 | $p99 | $max | $cpu_idle | $cpu_load | $kib_idle | $kib_load |"
+    generator=$(grep '^load generator cpu:' "$work/load.out" | sed -n 's/.*cpu: \([0-9.]*%\).*/\1/p')
+    echo "| $clients | $connected | $paired | $sent | $received | $p50 | $p99 | $max | $cpu_idle | $cpu_load | $kib_idle | $kib_load | $generator |"
     if grep -q '^failures:' "$work/load.out"; then
         echo "$clients clients:" >&2
         sed -n '/^failures:/,$p' "$work/load.out" >&2
