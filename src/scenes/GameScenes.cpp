@@ -59,5 +59,6 @@ void registerGameScenes(engine::SceneManager& scenes, AppOptions options) {
 }
 
 std::vector<std::string> gameSceneNames() {
-    return {"MainMenu", "SoloGame", "localMultiGame", "prematch", "onlineMultiGame", "Shop", "Cartes", "DemoScene", "Showcase"};
+    return {"MainMenu", "SoloGame", "localMultiGame", "prematch", "onlineMultiGame",
+            "Shop",     "Cartes",   "DemoScene",      "Showcase"};
 }

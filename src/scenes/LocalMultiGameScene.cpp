@@ -26,26 +26,6 @@ constexpr int kAddressLimit = 64;  // any host name and port fit
 
 std::string phrase(const std::string& name) { return engine::Engine::current().locale().get(name); }
 
-battle_scene::Context makeContext(const LocalMultiGameDefinition& definition, netplateau*& battle) {
-    battle_scene::Context ctx = battle_scene::makeManagerAndCamera(
-        definition.battle.camera, [&battle](engine::GameObject& o) -> GamePlateauManager& {
-            battle = &o.addComponent<netplateau>();
-            return *battle;
-        });
-    const engine::Ref<netplateau> manager(*battle);
-    ctx.start = [manager] {
-        if (manager) manager->demarrer();
-    };
-    ctx.back = [manager] {
-        if (manager) manager->retrouMenu();
-    };
-    ctx.placingPhrase = "oppPlacing";
-    ctx.addShellFlight = [](engine::GameObject& shell) -> Projectile& {
-        return shell.addComponent<ProjectileNetwork>();
-    };
-    return ctx;
-}
-
 void addAddressField(DialogWaitingForOpp& dialog, engine::GameObject& panel, const kit::Place& place) {
     auto& box = kit::image(panel, "addressField", place, "", kFieldColour);
     auto& field = box.gameObject().addComponent<engine::InputField>();
@@ -96,7 +76,8 @@ void buildLocalMultiGameScene(engine::Scene&) {
 void buildLocalMultiGameScene(const LocalMultiGameDefinition& definition, LocalMultiGameParts parts) {
     const SoloGameDefinition& battle = definition.battle;
     netplateau* made = nullptr;
-    battle_scene::Context ctx = makeContext(definition, made);
+    battle_scene::Context ctx =
+        battle_scene::makeNetworkBattleContext<netplateau, ProjectileNetwork>(definition.battle.camera, made);
     netplateau& m = *made;
     battle_scene::addBoards(ctx, battle.launchPoints);
     battle_scene::addUnits(ctx, battle);

@@ -12,25 +12,12 @@
 
 namespace {
 
+// The quit question's confirmation leaves the battle, at the cost the question shows.
 battle_scene::Context makeContext(const SoloGameDefinition::Camera& camera, oNetplateau*& battle) {
-    battle_scene::Context ctx =
-        battle_scene::makeManagerAndCamera(camera, [&battle](engine::GameObject& o) -> GamePlateauManager& {
-            battle = &o.addComponent<oNetplateau>();
-            return *battle;
-        });
+    battle_scene::Context ctx = battle_scene::makeNetworkBattleContext<oNetplateau, ProjectileOnline>(camera, battle);
     const engine::Ref<oNetplateau> manager(*battle);
-    ctx.start = [manager] {
-        if (manager) manager->demarrer();
-    };
-    ctx.back = [manager] {
-        if (manager) manager->retrouMenu();
-    };
     ctx.confirmQuit = [manager] {
         if (manager) manager->exitGame();
-    };
-    ctx.placingPhrase = "oppPlacing";
-    ctx.addShellFlight = [](engine::GameObject& shell) -> Projectile& {
-        return shell.addComponent<ProjectileOnline>();
     };
     return ctx;
 }

@@ -14,6 +14,7 @@
 #include "battle/cartesManager.h"
 #include "battle/kwCase.h"
 #include "battle/netplateau.h"
+#include "game/NetworkBattleChecks.h"
 #include "network/MatchController.h"
 #include "platform/net/LanSession.h"
 #include "support/FreePort.h"
@@ -23,27 +24,8 @@
 
 namespace lan_pair {
 
-inline test::HarnessOptions seeded(std::uint32_t seed) {
-    test::HarnessOptions o;
-    o.seed = seed;
-    return o;
-}
-
-// What one device knows of a board, its cells named as on the device that owns the board.
-inline std::map<std::string, std::pair<bool, bool>> boardSeen(
-    const engine::OrderedMap<std::string, engine::Ref<kwCase>>& cells, bool opponentBoard) {
-    std::map<std::string, std::pair<bool, bool>> seen;
-    for (const auto& [name, cell] : cells) {
-        if (!cell) continue;
-        std::string owned = name;
-        if (opponentBoard) {
-            std::replace(owned.begin(), owned.end(), 'K', 'R');
-            std::replace(owned.begin(), owned.end(), 'Q', 'C');
-        }
-        seen[owned] = {cell->Attacked, cell->Attacked && cell->Occupied};
-    }
-    return seen;
-}
+using net_battle::boardSeen;
+using net_battle::seeded;
 
 class LanBattleFixture : public ::testing::Test {
 protected:
