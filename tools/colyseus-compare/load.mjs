@@ -10,6 +10,7 @@ import { fileURLToPath } from "node:url";
 
 const LIMITS = { clients: 60000, seconds: 300, rate: 1000, threads: 16 };
 const TICK_MS = 2;
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // process.hrtime is one monotonic clock for every thread, so a send time stamped by one worker can be
 // read by another.
@@ -145,6 +146,7 @@ class LoadWorker {
     }
 
     // Sends at the rate of all paired clients together, round-robin so each client keeps its own rate.
+    // A call counts in the window by the time it left; a late tick sends its backlog at once.
     run(startAt, warmupMs, seconds) {
         this.window = { from: startAt + warmupMs, to: startAt + warmupMs + seconds * 1000 };
         this.running = true;
@@ -183,9 +185,11 @@ class LoadWorker {
         };
     }
 
+    // A room already closed by the server never answers a leave, so only open ones are asked.
     async closeAll() {
         this.running = false;
-        await Promise.allSettled(this.rooms.map((room) => room.leave(true)));
+        const open = this.rooms.filter((room) => room.connection.isOpen);
+        await Promise.race([Promise.allSettled(open.map((room) => room.leave(true))), sleep(5000)]);
     }
 }
 
@@ -215,7 +219,7 @@ function parseOptions() {
             port: { type: "string" },
             clients: { type: "string", default: "1000" },
             seconds: { type: "string", default: "10" },
-            rate: { type: "string", default: "10" },
+            rate: { type: "string", default: "2" },
             warmup: { type: "string", default: "2" },
             threads: { type: "string", default: "2" },
             concurrency: { type: "string", default: "64" },
@@ -317,7 +321,6 @@ class Fleet {
 }
 
 const sum = (list, key) => list.reduce((total, item) => total + item[key], 0);
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 async function waitForPairs(fleet, expected, timeoutMs) {
     const deadline = Date.now() + timeoutMs;
@@ -351,6 +354,7 @@ function figures(options, phases, reports, probe) {
         p50Ms: histogram.quantile(0.5),
         p99Ms: histogram.quantile(0.99),
         maxMs: histogram.max,
+        loadCpuCores: phases.loadCpu,
         serverCpuCores: cpu,
         serverRssBytes: probe.residentBytes(),
         serverBytesPerIdleConnection: idle,
@@ -368,6 +372,7 @@ function print(result, json) {
     console.log(`messages: sent ${result.sent}, received ${result.received}, ` +
         `${Math.round(result.messagesPerSecond)} msg/s over ${result.seconds} s; dropped clients ${result.dropped}`);
     console.log(`relay latency ms: p50 ${ms(result.p50Ms)} p99 ${ms(result.p99Ms)} max ${ms(result.maxMs)}`);
+    console.log(`load generator: cpu ${(100 * result.loadCpuCores).toFixed(0)}% of a core`);
     if (result.serverCpuCores !== null) {
         console.log(`server: cpu ${(100 * result.serverCpuCores).toFixed(0)}% of a core, rss ` +
             `${(result.serverRssBytes / 2 ** 20).toFixed(1)} MiB, ${Math.round(result.serverBytesPerIdleConnection)} ` +
@@ -404,8 +409,11 @@ async function main() {
     );
     await sleep(startAt + options.warmup * 1000 - nowMs());
     phases.cpuStart = probe.cpuSeconds();
+    const ownStart = process.cpuUsage();
     await sleep(options.seconds * 1000);
     phases.cpuEnd = probe.cpuSeconds();
+    const own = process.cpuUsage(ownStart);
+    phases.loadCpu = (own.user + own.system) / 1e6 / options.seconds;
     const reports = await running;
 
     print(figures(options, phases, reports, probe), options.json);
