@@ -147,6 +147,26 @@ step() {
     line="$kind $clients $rate $figures"
 }
 
+# Files the step in $line under its server: the most relayed within the p99, the most relayed without
+# loss, and the lowest offered rate that was not relayed within the p99.
+more_than() { # line, earlier line (may be empty) -> 0 when line relayed more
+    [[ -z $2 ]] || awk -v other="$2" '{ split(other, f, " "); exit !($4 > f[4]) }' <<<"$1"
+}
+
+judge() {
+    local kind=$1 offered=$2
+    if relays_all "$line"; then
+        more_than "$line" "${peak[$kind]:-}" && peak[$kind]=$line
+        if within_p99 "$line"; then
+            more_than "$line" "${best[$kind]:-}" && best[$kind]=$line
+            return 0
+        fi
+    fi
+    if [[ -z ${over_p99[$kind]:-} ]] || ((offered < over_p99[$kind])); then
+        over_p99[$kind]=$offered
+    fi
+}
+
 relays_all() { # step line -> 0 when every client connected and the offered load was relayed
     awk '{ exit !($9 == $2 && $4 >= 0.98 * $2 * $3) }' <<<"$1"
 }
@@ -179,6 +199,13 @@ clients_for() {
     echo $((clients / 2 * 2))
 }
 
+# Rounds an offered rate so that it splits into an even number of clients at a whole rate each.
+whole_offered() {
+    local offered=$1 unit=400
+    ((offered / 20 > max_clients)) && unit=$max_clients
+    echo $((offered / unit * unit))
+}
+
 echo "## Same workload on both (server on core $server_core, load on cores $load_cores, $seconds s each)"
 echo
 header
@@ -195,7 +222,7 @@ echo "## Rising rate until messages are lost"
 echo
 header
 # Per server: the step of most relayed messages within the p99, and the one of most relayed messages.
-declare -A best=() peak=() done_kind=()
+declare -A best=() peak=() done_kind=() over_p99=()
 for offered in "${ladder[@]}"; do
     for kind in "${kinds[@]}"; do
         [[ -n ${done_kind[$kind]:-} ]] && continue
@@ -207,14 +234,26 @@ for offered in "${ladder[@]}"; do
         rate=$(awk -v o="$offered" -v c="$clients" 'BEGIN { printf "%g", o / c }')
         step "$kind" "$clients" "$rate"
         row "$line"
-        if relays_all "$line"; then
-            peak[$kind]=$line
-            within_p99 "$line" && best[$kind]=$line
-        else
-            done_kind[$kind]=1
-        fi
+        judge "$kind" "$offered"
+        relays_all "$line" || done_kind[$kind]=1
     done
     [[ ${#done_kind[@]} == "${#kinds[@]}" ]] && break
+done
+# Two halvings (on a log scale) of the gap between the last offered rate within the p99 and the first
+# above it sharpen the figure that the comparison is about.
+for _ in 1 2; do
+    for kind in "${kinds[@]}"; do
+        [[ -n ${best[$kind]:-} && -n ${over_p99[$kind]:-} ]] || continue
+        ((SECONDS <= deadline)) || break 2
+        low=$(awk '{ print $2 * $3 }' <<<"${best[$kind]}")
+        offered=$(whole_offered "$(awk -v a="$low" -v b="${over_p99[$kind]}" 'BEGIN { printf "%d", sqrt(a * b) }')")
+        ((offered > low && offered < over_p99[$kind])) || continue
+        clients=$(clients_for "$offered")
+        rate=$(awk -v o="$offered" -v c="$clients" 'BEGIN { printf "%g", o / c }')
+        step "$kind" "$clients" "$rate"
+        row "$line"
+        judge "$kind" "$offered"
+    done
 done
 echo
 
