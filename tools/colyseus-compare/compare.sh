@@ -148,7 +148,7 @@ step() {
 }
 
 # Files the step in $line under its server: the most relayed within the p99, the most relayed without
-# loss, and the lowest offered rate that was not relayed within the p99.
+# loss, and the offered rates that were not relayed within the p99.
 more_than() { # line, earlier line (may be empty) -> 0 when line relayed more
     [[ -z $2 ]] || awk -v other="$2" '{ split(other, f, " "); exit !($4 > f[4]) }' <<<"$1"
 }
@@ -162,9 +162,15 @@ judge() {
             return 0
         fi
     fi
-    if [[ -z ${over_p99[$kind]:-} ]] || ((offered < over_p99[$kind])); then
-        over_p99[$kind]=$offered
-    fi
+    over_p99[$kind]="${over_p99[$kind]:-} $offered"
+}
+
+# The lowest offered rate above the best step's that was not relayed within the p99, if any.
+first_over() {
+    local kind=$1 low
+    low=$(awk '{ print $2 * $3 }' <<<"${best[$kind]}")
+    awk -v low="$low" '{ for (i = 1; i <= NF; i++) if ($i > low && (min == "" || $i < min)) min = $i }
+        END { if (min != "") print min }' <<<"${over_p99[$kind]:-}"
 }
 
 relays_all() { # step line -> 0 when every client connected and the offered load was relayed
@@ -243,11 +249,13 @@ done
 # above it sharpen the figure that the comparison is about.
 for _ in 1 2; do
     for kind in "${kinds[@]}"; do
-        [[ -n ${best[$kind]:-} && -n ${over_p99[$kind]:-} ]] || continue
+        [[ -n ${best[$kind]:-} ]] || continue
+        high=$(first_over "$kind")
+        [[ -n $high ]] || continue
         ((SECONDS <= deadline)) || break 2
         low=$(awk '{ print $2 * $3 }' <<<"${best[$kind]}")
-        offered=$(whole_offered "$(awk -v a="$low" -v b="${over_p99[$kind]}" 'BEGIN { printf "%d", sqrt(a * b) }')")
-        ((offered > low && offered < over_p99[$kind])) || continue
+        offered=$(whole_offered "$(awk -v a="$low" -v b="$high" 'BEGIN { printf "%d", sqrt(a * b) }')")
+        ((offered > low && offered < high)) || continue
         clients=$(clients_for "$offered")
         rate=$(awk -v o="$offered" -v c="$clients" 'BEGIN { printf "%g", o / c }')
         step "$kind" "$clients" "$rate"
