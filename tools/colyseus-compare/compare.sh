@@ -109,9 +109,10 @@ start_server() {
 # Runs one load and prints "relayed p50 p99 max server_cpu connected load_cpu" (ms, cores).
 run_load() {
     local kind=$1 port=$2 clients=$3 rate=$4 out=$work/load.out
-    local bound=$((60 + clients / 50 + 3 * (seconds + warmup)))
+    local ramp=$((30 + clients / 100))
+    local bound=$((ramp + 60 + 3 * (seconds + warmup)))
     local common=(--host 127.0.0.1 --port "$port" --clients "$clients" --seconds "$seconds" --rate "$rate"
-        --server-pid "$server_pid")
+        --ramp-seconds "$ramp" --server-pid "$server_pid")
     local start=$SECONDS
     case $kind in
         kwrooms) /usr/bin/time -o "$work/time" -f "%U %S %e" timeout "$bound" taskset -c "$load_cores" \
@@ -131,8 +132,13 @@ parse_colyseus() {
 }
 
 parse_kwrooms() {
-    # Filled in against kwrooms-load's printed figures.
-    echo "0 0 0 0 0 0 $2"
+    awk -v load="$2" '
+        /^connected clients:/ { connected = $3 }
+        /^messages:/ { if (match($0, /received [0-9]+ \(([0-9]+)\/s\)/)) { s = substr($0, RSTART, RLENGTH);
+                                 gsub(/.*\(|\/s\)/, "", s); relayed = s } }
+        /^relay latency:/ { gsub(/,/, ""); p50 = $4; p99 = $7; max = $10 }
+        /^server cpu:/ { s = $0; sub(/.*under load /, "", s); sub(/%.*/, "", s); cpu = s / 100 }
+        END { printf "%d %s %s %s %s %d %s\n", relayed, p50 + 0, p99 + 0, max + 0, cpu + 0, connected, load }' "$1"
 }
 
 # One measured step on a fresh server; sets $line to "kind clients rate relayed p50 p99 max cpu connected

@@ -104,10 +104,11 @@ class LoadWorker {
         this.running = false;
     }
 
-    async connectAll() {
+    // Joins until every client is in or the ramp's deadline has passed.
+    async connectAll(deadline) {
         let next = 0;
         const connectOne = async () => {
-            while (next < this.options.clients) {
+            while (next < this.options.clients && Date.now() < deadline) {
                 next += 1;
                 try {
                     this.watch(await this.endpoint.joinOrCreate("battle"));
@@ -197,7 +198,7 @@ function workerMain() {
     const worker = new LoadWorker(workerData);
     parentPort.on("message", async (command) => {
         if (command.kind === "connect") {
-            parentPort.postMessage({ kind: "connected", ...(await worker.connectAll()) });
+            parentPort.postMessage({ kind: "connected", ...(await worker.connectAll(command.deadline)) });
         } else if (command.kind === "pairs") {
             parentPort.postMessage({ kind: "pairs", paired: worker.paired.length, accepts: worker.acceptsReceived });
         } else if (command.kind === "run") {
@@ -219,6 +220,7 @@ function parseOptions() {
             port: { type: "string" },
             clients: { type: "string", default: "1000" },
             seconds: { type: "string", default: "10" },
+            "ramp-seconds": { type: "string", default: "60" },
             rate: { type: "string", default: "2" },
             warmup: { type: "string", default: "2" },
             threads: { type: "string", default: "2" },
@@ -231,7 +233,8 @@ function parseOptions() {
     if (values.help) {
         console.log(
             "usage: node load.mjs --port P [--host 127.0.0.1] [--clients N] [--seconds S] [--rate R per client]\n" +
-                "       [--warmup S] [--threads T] [--concurrency C joins in flight] [--server-pid PID] [--json]",
+                "       [--ramp-seconds S to connect and pair] [--warmup S] [--threads T]\n" +
+                "       [--concurrency C joins in flight] [--server-pid PID] [--json]",
         );
         process.exit(0);
     }
@@ -248,6 +251,7 @@ function parseOptions() {
         port: bounded("port", 1, 65535),
         clients: Math.floor(bounded("clients", 2, LIMITS.clients)),
         seconds: bounded("seconds", 1, LIMITS.seconds),
+        rampSeconds: bounded("ramp-seconds", 1, LIMITS.seconds),
         rate: bounded("rate", 0.1, LIMITS.rate),
         warmup: bounded("warmup", 0, 60),
         threads: Math.floor(bounded("threads", 1, LIMITS.threads)),
@@ -383,21 +387,21 @@ function print(result, json) {
 async function main() {
     const options = parseOptions();
     const probe = new ServerProbe(options.serverPid);
-    const connectTimeoutMs = 30000 + options.clients * 10;
+    const rampMs = options.rampSeconds * 1000;
     // Whatever happens, the run ends: connection, pairing, sending and draining all have their bound.
     const hardStop = setTimeout(() => {
         console.error("colyseus-load: time bound reached, stopping");
         process.exit(3);
-    }, 2 * connectTimeoutMs + (options.warmup + options.seconds) * 1000 + 15000);
+    }, rampMs + (options.warmup + options.seconds) * 1000 + 20000);
     hardStop.unref();
 
     const phases = { rssStart: probe.residentBytes() };
     const fleet = new Fleet(options);
     const connectStart = Date.now();
-    const connected = await fleet.ask({ kind: "connect" }, "connected");
+    const connected = await fleet.ask({ kind: "connect", deadline: connectStart + rampMs }, "connected");
     phases.connected = sum(connected, "connected");
     phases.failed = sum(connected, "failed");
-    const pairs = await waitForPairs(fleet, phases.connected, connectTimeoutMs);
+    const pairs = await waitForPairs(fleet, phases.connected, connectStart + rampMs - Date.now());
     phases.paired = pairs.paired;
     phases.connectSeconds = (Date.now() - connectStart) / 1000;
     phases.rssPaired = probe.residentBytes();
