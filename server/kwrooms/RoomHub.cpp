@@ -34,13 +34,11 @@ RoomFrame frameOf(RoomFrameKind kind) {
 }  // namespace
 
 RoomHub::RoomHub(RoomDirectory& directory, HubSink& sink, HubOptions options)
-    : directory_(directory), sink_(sink), options_(std::move(options)), self_(std::make_shared<RoomHub*>(this)) {
-    poolNames_.emplace_back();  // pool 0: before hello
-}
+    : directory_(directory), sink_(sink), options_(std::move(options)), self_(std::make_shared<RoomHub*>(this)) {}
 
 RoomHub::~RoomHub() {
     for (auto& [name, room] : rooms_)
-        if (room->offered > 0) directory_.withdraw(poolNames_[room->pool], name);
+        if (room->offered > 0) directory_.withdraw(pools_.name(room->pool), name);
 }
 
 double RoomHub::now() const {
@@ -85,7 +83,7 @@ void RoomHub::dispatch(ConnectionId id, Client& client, RoomFrame& frame) {
 }
 
 void RoomHub::hello(ConnectionId id, Client& client, const RoomFrame& frame) {
-    client.pool = poolOf(frame.region, frame.text);
+    client.pool = pools_.acquire(frame.region, frame.text);
     Room* room = nullptr;
     if (!frame.ticket.empty()) {
         const auto name = directory_.roomOfTicket(frame.ticket);
@@ -108,7 +106,7 @@ void RoomHub::joinRandom(ConnectionId id, Client& client) {
     if (client.room || client.seeking) return reject(id, "joinRandom while in a room");
     client.seeking = true;
     std::weak_ptr<RoomHub*> hub = self_;
-    directory_.takeSeat(poolNames_[client.pool], [hub, id](std::optional<RoomAddress> address) {
+    directory_.takeSeat(pools_.name(client.pool), [hub, id](const std::optional<RoomAddress>& address) {
         if (const auto self = hub.lock()) (*self)->seatFound(id, address);
     });
 }
@@ -149,6 +147,7 @@ void RoomHub::createRoom(ConnectionId id, Client& client, const RoomFrame& frame
     auto room = std::make_unique<Room>();
     room->name = frame.text;
     room->pool = client.pool;
+    pools_.acquire(room->pool);
     room->max = frame.max;
     room->master = client.actor;
     room->properties = frame.properties;
@@ -223,7 +222,8 @@ void RoomHub::unseat(ConnectionId id, Client& client) {
     std::erase(room.members, id);
     if (room.members.empty()) {
         const std::string name = room.name;  // the key outlives the room it names
-        if (room.offered > 0) directory_.withdraw(poolNames_[room.pool], name);
+        if (room.offered > 0) directory_.withdraw(pools_.name(room.pool), name);
+        pools_.release(room.pool);
         rooms_.erase(name);
         return;
     }
@@ -240,9 +240,9 @@ void RoomHub::publish(Room& room) {
     const std::int32_t open = room.visible ? std::max(0, room.freeSeats()) : 0;
     if (open == room.offered) return;
     if (open > 0)
-        directory_.offer(poolNames_[room.pool], room.name, open);
+        directory_.offer(pools_.name(room.pool), room.name, open);
     else
-        directory_.withdraw(poolNames_[room.pool], room.name);
+        directory_.withdraw(pools_.name(room.pool), room.name);
     room.offered = open;
 }
 
@@ -259,6 +259,7 @@ void RoomHub::forget(ConnectionId id) {
     const auto found = clients_.find(id);
     if (found == clients_.end()) return;
     if (found->second.room) unseat(id, found->second);
+    pools_.release(found->second.pool);
     clients_.erase(found);
 }
 
@@ -269,17 +270,6 @@ void RoomHub::send(ConnectionId id, const RoomFrame& frame) {
 void RoomHub::sendToOthers(const Room& room, ConnectionId sender, const SharedBytes& bytes) {
     for (ConnectionId member : room.members)
         if (member != sender) sink_.send(member, bytes);
-}
-
-std::uint32_t RoomHub::poolOf(const std::string& region, const std::string& version) {
-    // Length-prefixed so that no region and version pair can spell another.
-    std::string key = std::to_string(region.size()) + ":" + region + version;
-    const auto found = poolIds_.find(key);
-    if (found != poolIds_.end()) return found->second;
-    const auto id = static_cast<std::uint32_t>(poolNames_.size());
-    poolNames_.push_back(key);
-    poolIds_.emplace(std::move(key), id);
-    return id;
 }
 
 }  // namespace kwrooms

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kwrooms/HubSink.h"
+#include "kwrooms/PoolTable.h"
 #include "kwrooms/Room.h"
 #include "kwrooms/RoomDirectory.h"
 #include "kwrooms/TokenBucket.h"
@@ -40,6 +41,7 @@ public:
 
     std::size_t clientCount() const { return clients_.size(); }
     std::size_t roomCount() const { return rooms_.size(); }
+    std::size_t poolCount() const { return pools_.inUse(); }
 
 private:
     struct Client {
@@ -70,15 +72,13 @@ private:
 
     void send(ConnectionId id, const engine::RoomFrame& frame);
     void sendToOthers(const Room& room, ConnectionId sender, const SharedBytes& bytes);
-    std::uint32_t poolOf(const std::string& region, const std::string& version);
 
     RoomDirectory& directory_;
     HubSink& sink_;
     HubOptions options_;
     std::unordered_map<ConnectionId, Client> clients_;
     std::unordered_map<std::string, std::unique_ptr<Room>> rooms_;
-    std::vector<std::string> poolNames_;
-    std::unordered_map<std::string, std::uint32_t> poolIds_;
+    PoolTable pools_;
     std::int32_t nextActor_ = 1;
     // Directory answers may come after the hub is gone; they check this first.
     std::shared_ptr<RoomHub*> self_;

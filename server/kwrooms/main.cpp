@@ -12,7 +12,9 @@
 
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -92,9 +94,7 @@ int serve(const Settings& settings) {
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     spdlog::set_default_logger(spdlog::stderr_logger_st("kwrooms"));
     spdlog::set_pattern("%Y-%m-%d %H:%M:%S.%e %l %v");
     CLI::App app{"kwrooms: the online room service"};
@@ -108,4 +108,15 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
     raiseDescriptorLimit();
     return serve(settings);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "kwrooms: stopped by an error: %s\n", failure.what());
+        return 1;
+    }
 }

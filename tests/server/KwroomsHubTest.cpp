@@ -55,7 +55,7 @@ public:
     }
     void takeSeat(const std::string& pool, std::function<void(std::optional<kwrooms::RoomAddress>)> done) override {
         if (remote) return done(remote);
-        pending.push_back([this, pool, done] { InMemoryDirectory::takeSeat(pool, done); });
+        pending.emplace_back([this, pool, done] { InMemoryDirectory::takeSeat(pool, done); });
     }
     std::string ticketFor(const kwrooms::RoomAddress& address) override { return "ticket:" + address.room; }
     std::optional<std::string> roomOfTicket(const std::string& ticket) override {
@@ -112,6 +112,30 @@ TEST_F(KwroomsHubTest, TheRateLimitAllowsTheGamesPaceAndClosesAFlood) {
     hello(++id);
     for (int i = 0; i < 230; ++i) frame(id, roomFrame(RoomFrameKind::Leave));
     EXPECT_EQ(sink.closed.count(id), 0u);
+}
+
+// Any client may name a region and version of its own; none of them outlives its last user.
+TEST_F(KwroomsHubTest, PoolsLastAsLongAsTheirClientsAndRooms) {
+    for (ConnectionId id = 1; id <= 50; ++id) {
+        hub.onOpen(id);
+        RoomFrame f = roomFrame(RoomFrameKind::Hello);
+        f.text = "v" + std::to_string(id % 10);
+        f.region = "eu";
+        frame(id, f);
+    }
+    create(1, "r");
+    EXPECT_EQ(hub.poolCount(), 10u);
+    for (ConnectionId id = 2; id <= 50; ++id) hub.onClose(id);
+    EXPECT_EQ(hub.poolCount(), 1u);  // the room's and its creator's
+    hub.onClose(1);
+    EXPECT_EQ(hub.poolCount(), 0u);
+    // A pool number given back serves again.
+    hello(60);
+    hello(61);
+    create(60, "again");
+    frame(61, roomFrame(RoomFrameKind::JoinRandom));
+    for (auto& run : directory.pending) run();
+    EXPECT_EQ(sink.frames[61].back().kind, RoomFrameKind::Joined);
 }
 
 TEST_F(KwroomsHubTest, ARoomKeepsOnlyItsNewestBufferedCalls) {

@@ -201,6 +201,19 @@ TEST_F(KwroomsServerTest, AVanishedClientsSeatIsFoundAgain) {
     EXPECT_EQ(joined->kind, RoomFrameKind::Joined);
 }
 
+// A device gone without a word (no reset, no close) stops answering the node's pings.
+TEST_F(KwroomsServerTest, ASilentClientIsClosedAndItsSeatFreed) {
+    auto a = client();
+    auto b = client();
+    ASSERT_TRUE(a->createRoom("r"));
+    joinOf(*a, *b);
+    // b no longer reads, so it answers no ping; a reads, so it does.
+    const auto left = a->receive(RoomFrameKind::ActorLeft, std::chrono::seconds(20));
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->actor, b->actor());
+    EXPECT_TRUE(logShows("idle time-out"));
+}
+
 TEST_F(KwroomsServerTest, OnlyEqualVersionsInOneRegionMeet) {
     auto a = client("eu", "1.0a");
     ASSERT_TRUE(a->createRoom("r"));

@@ -1,5 +1,5 @@
 // kwrooms-load: its latency percentiles, the send time its calls carry through the codec, the
-// bounds it refuses to pass, and what it reports of a node it cannot reach.
+// bounds it refuses to pass, and a small run against a real node.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include "LoadOptions.h"
 #include "support/CommandRun.h"
 #include "support/FreePort.h"
+#include "support/KwroomsProcess.h"
 
 namespace {
 
@@ -86,6 +87,29 @@ TEST(RoomsLoadOptions, OnlyLoopbackAndBoundedRunsPass) {
     EXPECT_TRUE(with([](LoadOptions& o) { o.rampSeconds = 0; }));
     EXPECT_TRUE(with([](LoadOptions& o) { o.rate = 0; }));
     EXPECT_TRUE(with([](LoadOptions& o) { o.sources = LoadOptions::kMaxSources + 1; }));
+}
+
+TEST(RoomsLoadRun, FortyClientsPairAndExchangeCalls) {
+    test::KwroomsProcess node;
+    ASSERT_TRUE(node.ready()) << node.log();
+    const test::CommandRun run = load("--clients 40 --seconds 2 --rate 5 --port " + std::to_string(node.port()) +
+                                      " --server-pid " + std::to_string(node.process().pid()));
+    EXPECT_EQ(run.exitCode, 0) << run.output << node.log();
+    EXPECT_NE(run.output.find("connected clients: 40 of 40"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("paired clients: 40 (rooms accepted 20,"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("missing 0\n"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("relayed and received 0 "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("KiB per connection"), std::string::npos) << run.output;
+}
+
+TEST(RoomsLoadRun, ClientsTheNodeClosesAreCountedWithItsReason) {
+    test::KwroomsProcess node;
+    ASSERT_TRUE(node.ready()) << node.log();
+    // Past the node's rate limit, every client is closed with error{reason} while it calls.
+    const test::CommandRun run = load("--clients 4 --seconds 3 --rate 400 --port " + std::to_string(node.port()));
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("closed early 4)"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("4 x error from the server: too many frames"), std::string::npos) << run.output;
 }
 
 TEST(RoomsLoadRun, RefusedAndForbiddenTargetsAreReported) {

@@ -4,6 +4,7 @@
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/address.hpp>
 
+#include <exception>
 #include <utility>
 
 namespace test {
@@ -41,7 +42,12 @@ RoomTestClient::RoomTestClient(std::uint16_t port, const std::string& host) : ws
     read();
 }
 
-RoomTestClient::~RoomTestClient() { abort(); }
+RoomTestClient::~RoomTestClient() {
+    try {
+        abort();
+    } catch (const std::exception&) {  // a destructor does not throw; the socket is closed by then
+    }
+}
 
 void RoomTestClient::read() {
     ws_.async_read(buffer_, [this](const boost::system::error_code& error, std::size_t) {

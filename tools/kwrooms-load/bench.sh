@@ -3,13 +3,13 @@
 # table row per client count: the node pinned to one core, the load on two others, so that the
 # node's CPU share is of one core and the load generator never competes with it.
 #
-#   tools/kwrooms-load/bench.sh [client counts...]      (default: 1000 10000 19000)
+#   tools/kwrooms-load/bench.sh [client counts...]      (default: 1000 5000 10000 19900 50000)
 #   SECONDS_OF_CALLS=20 RATE=2 SERVER_CORE=13 LOAD_CORES=11-12 BUILD_CORES=1-14 tools/kwrooms-load/bench.sh 5000
 set -euo pipefail
 
 cd "$(dirname "$0")/../.."
 counts=("$@")
-[ ${#counts[@]} -gt 0 ] || counts=(1000 10000 19000)
+[ ${#counts[@]} -gt 0 ] || counts=(1000 5000 10000 19900 50000)
 seconds=${SECONDS_OF_CALLS:-10}
 rate=${RATE:-2}
 server_core=${SERVER_CORE:-13}
@@ -83,5 +83,10 @@ for clients in "${counts[@]}"; do
     kib_idle=$(grep '^server memory:' "$work/load.out" | sed -n 's/.*idle [0-9.]* MiB, \([0-9.-]*\) KiB.*/\1/p')
     kib_load=$(grep '^server memory:' "$work/load.out" | sed -n 's/.*under load [0-9.]* MiB, \([0-9.-]*\) KiB.*/\1/p')
     echo "| $clients | $connected | $paired | $sent | $received | $p50 | $p99 | $max | $cpu_idle | $cpu_load | $kib_idle | $kib_load |"
-    if grep -q '^failures:' "$work/load.out"; then sed -n '/^failures:/,$p' "$work/load.out" >&2; fi
+    if grep -q '^failures:' "$work/load.out"; then
+        echo "$clients clients:" >&2
+        sed -n '/^failures:/,$p' "$work/load.out" >&2
+        # What the node said of the connections it closed, by reason.
+        sed -n 's/.*closing client [0-9]*: /  node closed: /p' "$work/kwrooms.log" | sort | uniq -c >&2
+    fi
 done
