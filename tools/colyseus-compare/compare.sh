@@ -14,6 +14,8 @@ warmup=2
 server_core=13
 load_cores=11-12
 max_clients=16000
+# Below the services' flood limit (120 calls/s sustained), so that no client is closed for its rate.
+max_rate=100
 quick=0
 kinds=(kwrooms colyseus)
 kwrooms=${KWROOMS:-$root/build/release/server/kwrooms}
@@ -57,10 +59,12 @@ if [[ ${kinds[*]} != colyseus ]]; then
         fi
     done
 fi
-command -v node >/dev/null && command -v npm >/dev/null && command -v jq >/dev/null || {
-    echo "compare: node, npm and jq are needed" >&2
-    exit 2
-}
+for tool in node npm jq; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "compare: $tool is needed" >&2
+        exit 2
+    fi
+done
 
 echo "compare: installing the Colyseus side (npm ci)" >&2
 (cd "$here" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
@@ -113,7 +117,6 @@ run_load() {
     local bound=$((ramp + 60 + 3 * (seconds + warmup)))
     local common=(--host 127.0.0.1 --port "$port" --clients "$clients" --seconds "$seconds" --rate "$rate"
         --ramp-seconds "$ramp" --server-pid "$server_pid")
-    local start=$SECONDS
     case $kind in
         kwrooms) /usr/bin/time -o "$work/time" -f "%U %S %e" timeout "$bound" taskset -c "$load_cores" \
             "$kwload" "${common[@]}" --threads 2 >"$out" 2>"$work/load.err" || true ;;
@@ -205,7 +208,7 @@ header() {
 ladder=(1000 2000 4000 8000 16000 32000 64000 128000 256000 512000 1024000 1600000)
 [[ $quick == 1 ]] && ladder=(2000 8000 32000 128000 512000)
 clients_for() {
-    local offered=$1 clients=$((offered / 20))
+    local clients=$(($1 / 20))
     ((clients < 200)) && clients=200
     ((clients > max_clients)) && clients=$max_clients
     echo $((clients / 2 * 2))
@@ -243,6 +246,10 @@ for offered in "${ladder[@]}"; do
             break 2
         fi
         clients=$(clients_for "$offered")
+        if ((offered > clients * max_rate)); then
+            echo "compare: $offered msg/s would need more than $max_rate calls/s from $clients clients" >&2
+            break 2
+        fi
         rate=$(awk -v o="$offered" -v c="$clients" 'BEGIN { printf "%g", o / c }')
         step "$kind" "$clients" "$rate"
         row "$line"
