@@ -341,7 +341,10 @@ function figures(options, phases, reports, probe) {
     const histogram = new Histogram();
     for (const report of reports) histogram.merge(Histogram.from(report.histogram));
     const cpu = phases.cpuEnd !== null ? (phases.cpuEnd - phases.cpuStart) / options.seconds : null;
-    const idle = phases.rssPaired !== null ? (phases.rssPaired - phases.rssStart) / phases.connected : null;
+    const idle =
+        phases.rssPaired !== null && phases.connected > 0
+            ? (phases.rssPaired - phases.rssStart) / phases.connected
+            : null;
     return {
         server: "colyseus",
         clients: options.clients,
@@ -378,9 +381,10 @@ function print(result, json) {
     console.log(`relay latency ms: p50 ${ms(result.p50Ms)} p99 ${ms(result.p99Ms)} max ${ms(result.maxMs)}`);
     console.log(`load generator: cpu ${(100 * result.loadCpuCores).toFixed(0)}% of a core`);
     if (result.serverCpuCores !== null) {
+        const perConnection = result.serverBytesPerIdleConnection;
         console.log(`server: cpu ${(100 * result.serverCpuCores).toFixed(0)}% of a core, rss ` +
-            `${(result.serverRssBytes / 2 ** 20).toFixed(1)} MiB, ${Math.round(result.serverBytesPerIdleConnection)} ` +
-            "bytes per idle connection");
+            `${(result.serverRssBytes / 2 ** 20).toFixed(1)} MiB, ` +
+            `${perConnection === null ? "-" : Math.round(perConnection)} bytes per idle connection`);
     }
 }
 
