@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -54,11 +56,18 @@ protected:
         engine::RoomService::current().settings.endpointOverride = engine::RoomEndpoint{"127.0.0.1", port};
     }
 
-    // Runs the two engines frame by frame until `done` holds or `seconds` of game time pass.
+    // Runs the two engines frame by frame until `done` holds or `seconds` of game time pass, at
+    // most kPace times faster than the clock: what travels through the node takes real time,
+    // which frames run flat out would outpace on a loaded machine.
+    static constexpr double kPace = 25.0;
     bool both(const std::function<bool()>& done, double seconds) {
-        const double end = first.time() + seconds;
+        const double start = first.time();
+        const auto wallStart = std::chrono::steady_clock::now();
         while (!done()) {
-            if (first.time() > end) return false;
+            if (first.time() > start + seconds) return false;
+            const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
+            const double ahead = (first.time() - start) / kPace - wall.count();
+            if (ahead > 0) std::this_thread::sleep_for(std::chrono::duration<double>(ahead));
             first.frame();
             second.frame();
         }

@@ -31,7 +31,9 @@ protected:
     void open(test::Harness& h) {
         h.registerScene("onlineMultiGame", [this, &h](engine::Scene&) { ++battlesBuilt[&h]; });
         ASSERT_TRUE(h.loadScene("prematch"));
-        ASSERT_TRUE(h.runUntil([&] { return searchReady(h) && connected(h); }, 5)) << rooms.log();
+        ASSERT_TRUE(alonePaced(
+            h, [&] { return searchReady(h) && connected(h); }, 5))
+            << rooms.log();
     }
     void openBoth() {
         open(first);
@@ -62,7 +64,22 @@ protected:
     }
     bool inBattle(test::Harness& h) { return h.activeScene() == "onlineMultiGame"; }
 
-    // As paced(), but no faster than the clock: the service limits the calls a device sends per
+    // Frames `h` alone until `done` holds or `seconds` pass, no faster than the clock: connecting
+    // takes real time, which a harness's frames would outrun.
+    static bool alonePaced(test::Harness& h, const std::function<bool()>& done, double seconds) {
+        const auto start = std::chrono::steady_clock::now();
+        const double gameStart = h.time();
+        while (!done()) {
+            if (h.time() - gameStart > seconds) return false;
+            const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+            const double ahead = h.time() - gameStart - wall.count();
+            if (ahead > 0) std::this_thread::sleep_for(std::chrono::duration<double>(ahead));
+            h.frame();
+        }
+        return true;
+    }
+
+    // As both(), but no faster than the clock: the service limits the calls a device sends per
     // second, and a countdown's calls go every frame.
     bool paced(const std::function<bool()>& done, double seconds) {
         const auto start = std::chrono::steady_clock::now();
@@ -179,7 +196,7 @@ TEST_F(PrematchOnline, WhenTheOtherNeverAcceptsTheMastersCountdownEndsTheAttempt
 TEST_F(PrematchOnline, WaitingAloneTheTimerCountsAndASecondSearchOrTheBackKeyDoNothing) {
     open(first);
     first.tap("SearchForAGameButton");
-    ASSERT_TRUE(first.runUntil([&] { return alone(first); }, 5));
+    ASSERT_TRUE(paced([&] { return alone(first); }, 5));
     const std::string room = service(first).roomName();
     EXPECT_TRUE(first.get("ButtonCancel").activeSelf());
     EXPECT_FALSE(first.get("ButtonBack").activeSelf());
@@ -199,7 +216,7 @@ TEST_F(PrematchOnline, WaitingAloneTheTimerCountsAndASecondSearchOrTheBackKeyDoN
     EXPECT_EQ(service(first).roomName(), room);
 
     first.tap("ButtonCancel");
-    ASSERT_TRUE(first.runUntil([&] { return !service(first).InRoom() && first.get("textWait").activeSelf(); }, 2));
+    ASSERT_TRUE(paced([&] { return !service(first).InRoom() && first.get("textWait").activeSelf(); }, 2));
     ASSERT_TRUE(first.runUntil([&] { return searchReady(first); }, 4));
     EXPECT_TRUE(first.get("ButtonBack").activeSelf());
     first.pressKey(engine::Key::Back);
