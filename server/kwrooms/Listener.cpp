@@ -11,19 +11,44 @@
 namespace kwrooms {
 
 Listener::Listener(boost::asio::io_context& io, const boost::asio::ip::tcp::endpoint& endpoint)
-    : io_(io), acceptor_(io), retry_(io) {
+    : io_(io), acceptor_(io), retry_(io), sweep_(io) {
     acceptor_.open(endpoint.protocol());
     acceptor_.set_option(boost::asio::socket_base::reuse_address(true));
     acceptor_.bind(endpoint);
     acceptor_.listen(boost::asio::socket_base::max_listen_connections);
 }
 
-void Listener::start() { accept(); }
+void Listener::start() {
+    accept();
+    sweep();
+}
+
+// A tenth of the sessions every tenth of a second, so that no tick holds up the relay for long.
+void Listener::sweep() {
+    constexpr std::size_t kSlices = 10;
+    now_ = std::chrono::steady_clock::now();
+    const std::size_t share = swept_.size() / kSlices + 1;
+    for (std::size_t visited = 0; visited < share && !swept_.empty(); ++visited) {
+        if (cursor_ >= swept_.size()) cursor_ = 0;
+        if (const auto session = swept_[cursor_].lock()) {
+            session->sweep(now_);
+            ++cursor_;
+        } else {
+            swept_[cursor_] = std::move(swept_.back());
+            swept_.pop_back();
+        }
+    }
+    sweep_.expires_after(std::chrono::milliseconds(1000 / kSlices));
+    sweep_.async_wait([this](const boost::system::error_code& waited) {
+        if (!waited) sweep();
+    });
+}
 
 void Listener::stop() {
     boost::system::error_code ignored;
     acceptor_.close(ignored);
     retry_.cancel();
+    sweep_.cancel();
     for (auto& [id, weak] : sessions_)
         if (const auto session = weak.lock()) session->cut();
 }
@@ -55,6 +80,7 @@ void Listener::close(ConnectionId id, const std::string&) {
 
 void Listener::opened(ConnectionId id, const std::weak_ptr<Session>& session) {
     sessions_.emplace(id, session);
+    swept_.push_back(session);
     if (hub_) hub_->onOpen(id);
 }
 

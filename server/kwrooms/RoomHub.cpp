@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "kwrooms/CallCatalogue.h"
+#include "kwrooms/RelayFrameWriter.h"
 #include "platform/rooms/RoomFrameNames.h"
 
 namespace kwrooms {
@@ -178,7 +179,7 @@ void RoomHub::call(ConnectionId id, Client& client, RoomFrame& frame) {
     if (rule->masterOnly && !fromMaster) return reject(id, std::string(rule->name) + " from a non-master");
     if (frame.target == RoomCallTarget::Master && fromMaster) return;  // the master ran it itself
     frame.actor = client.actor;
-    const SharedBytes bytes = encoded(frame);
+    const SharedBytes bytes = RelayFrameWriter::write(frame);
     if (!bytes) return;
     if (frame.target == RoomCallTarget::Master) {
         for (ConnectionId member : room.members)
@@ -197,7 +198,7 @@ void RoomHub::relayFromMaster(ConnectionId id, Client& client, RoomFrame& frame)
     if (!client.room) return reject(id, kind + " while in no room");
     if (client.room->master != client.actor) return reject(id, kind + " from a non-master");
     frame.actor = client.actor;
-    if (const SharedBytes bytes = encoded(frame)) sendToOthers(*client.room, id, bytes);
+    if (const SharedBytes bytes = RelayFrameWriter::write(frame)) sendToOthers(*client.room, id, bytes);
 }
 
 void RoomHub::seat(ConnectionId id, Client& client, Room& room) {

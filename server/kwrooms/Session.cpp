@@ -2,7 +2,6 @@
 
 #include <spdlog/spdlog.h>
 #include <boost/asio/buffer.hpp>
-#include <boost/beast/core/error.hpp>
 #include <boost/beast/websocket/error.hpp>
 
 #include <algorithm>
@@ -46,6 +45,14 @@ void Session::onAccept(const boost::system::error_code& error) {
         return;
     }
     open_ = true;
+    heard_ = listener_.now();
+    // The sweep keeps the idle time-out from here; the handshake's still bounds a close.
+    websocket::stream_base::timeout timeouts{};
+    timeouts.handshake_timeout = kHandshakeTimeout;
+    timeouts.idle_timeout = websocket::stream_base::none();
+    timeouts.keep_alive_pings = false;
+    ws_.set_option(timeouts);
+    ws_.control_callback([this](websocket::frame_type, boost::beast::string_view) { heard_ = listener_.now(); });
     listener_.opened(id_, weak_from_this());
     read();
 }
@@ -62,10 +69,9 @@ void Session::onRead(const boost::system::error_code& error, std::size_t bytes) 
     if (error) {
         if (error == websocket::error::message_too_big)
             spdlog::info("kwrooms: closing client {}: oversized frame", id_);
-        else if (error == boost::beast::error::timeout)
-            spdlog::info("kwrooms: closing client {}: silent past the idle time-out", id_);
         return end();
     }
+    heard_ = listener_.now();
     const bool inHead = rest_.empty();
     if (inHead && ws_.is_message_done()) {
         deliver(head_.data(), bytes);
@@ -146,6 +152,18 @@ void Session::cut() {
     queuedBytes_ = 0;
     boost::system::error_code ignored;
     ws_.next_layer().close(ignored);  // the pending read ends with an error, which ends the session
+}
+
+void Session::sweep(std::chrono::steady_clock::time_point now) {
+    if (!open_ || ended_) return;
+    const auto silent = now - heard_;
+    if (silent >= kIdleTimeout) {
+        spdlog::info("kwrooms: closing client {}: silent past the idle time-out", id_);
+        return cut();
+    }
+    if (silent < kIdleTimeout / 2 || pinging_ || closing_) return;
+    pinging_ = true;
+    ws_.async_ping({}, [self = shared_from_this()](const boost::system::error_code&) { self->pinging_ = false; });
 }
 
 void Session::end() {

@@ -1,12 +1,14 @@
 #pragma once
 // One client's WebSocket: the handshake, one read at a time, and a bounded queue of shared frames
 // to write. Idle connections are the common case, so
-// it holds nothing large of its own; Beast's stream times out the handshake and pings a silent
-// peer, closing it when it stays silent.
+// it holds nothing large of its own. Beast's stream times out the handshake; once open, the
+// listener's once-a-second sweep pings a silent peer and closes it when it stays silent, so that a
+// frame read costs no timer of its own.
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/websocket/stream.hpp>
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -33,6 +35,8 @@ public:
     void drop(const std::string& reason);
     // Cuts it without a word (the node stops).
     void cut();
+    // From the listener's sweep: `now` is its coarse clock, as the reads stamp it.
+    void sweep(std::chrono::steady_clock::time_point now);
 
 private:
     void onAccept(const boost::system::error_code& error);
@@ -54,6 +58,8 @@ private:
     std::size_t queuedBytes_ = 0;
     ConnectionId id_;
     Listener& listener_;
+    std::chrono::steady_clock::time_point heard_;  // the last frame, ping or pong from the peer
+    bool pinging_ = false;
     bool open_ = false;     // the hub knows this connection
     bool closing_ = false;  // no more frames go out
     bool ended_ = false;

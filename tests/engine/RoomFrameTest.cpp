@@ -144,3 +144,59 @@ TEST(RoomFrameTest, NumbersOutsideTheirRangeAreRefused) {
         EXPECT_FALSE(decodeJson(j)) << j.dump();
     }
 }
+
+// Calls and states are read without a tree; what that path does not take must still meet the
+// tree reader, with its reason, and what it takes must be the frame the tree would give.
+TEST(RoomFrameTest, CallsAndStatesReadWithoutATreeKeepEveryRule) {
+    RoomFrame state;
+    state.kind = RoomFrameKind::State;
+    state.actor = std::numeric_limits<std::int32_t>::min();
+    state.object = std::numeric_limits<std::int32_t>::max();
+    state.values = {1.5f, 3, std::string("x"), false};
+    for (const RoomFrame& frame : {call(), state}) {
+        const auto bytes = *RoomFrameCodec::encode(frame);
+        std::string error;
+        EXPECT_EQ(RoomFrameCodec::decode(bytes.data(), bytes.size(), error), frame) << error;
+    }
+
+    // A repeated key counts once and its last value holds, as in the tree.
+    std::vector<std::uint8_t> repeated = *RoomFrameCodec::encode(call());
+    ASSERT_EQ(repeated[0], 0x86);
+    repeated[0] = 0x87;
+    repeated.insert(repeated.end(), {0xa4, 'f', 'r', 'o', 'm', 0x09});
+    std::string error;
+    const auto last = RoomFrameCodec::decode(repeated.data(), repeated.size(), error);
+    ASSERT_TRUE(last) << error;
+    EXPECT_EQ(last->actor, 9);
+
+    const json good = json::from_msgpack(*RoomFrameCodec::encode(state));
+    auto with = [&good](const char* key, const json& value) {
+        json j = good;
+        j[key] = value;
+        return j;
+    };
+    json asCall = good;
+    asCall["args"] = asCall["values"];
+    asCall.erase("values");
+    const std::vector<std::pair<json, std::string>> bad = {
+        {asCall, "no values"},
+        {with("from", true), "from is not a 32-bit integer"},
+        {with("obj", 0.5), "obj is not a 32-bit integer"},
+        {with("values", json::array({json::array({1})})), "a value is of no known type"},
+        {with("values", json::array({nullptr})), "a value is of no known type"},
+        {with("values", json::binary({1, 2})), "values is no list of values"},
+        {with("values", json::array({json::binary({1})})), "a value is of no known type"},
+        {with("values", 3), "values is no list of values"},
+        {with("obj", json::object()), "obj is not a 32-bit integer"},
+        {with("k", "call"), "fields that are not the kind's"},
+    };
+    for (const auto& [j, reason] : bad) {
+        const std::vector<std::uint8_t> bytes = json::to_msgpack(j);
+        EXPECT_FALSE(RoomFrameCodec::decode(bytes.data(), bytes.size(), error)) << j.dump();
+        EXPECT_EQ(error, reason) << j.dump();
+    }
+    std::vector<std::uint8_t> trailing = json::to_msgpack(good);
+    trailing.push_back(0xc0);
+    EXPECT_FALSE(RoomFrameCodec::decode(trailing.data(), trailing.size(), error));
+    EXPECT_EQ(error, "not a MessagePack map");
+}

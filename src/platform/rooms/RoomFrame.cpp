@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <set>
+#include <span>
 #include <string_view>
 
 namespace engine {
@@ -17,7 +18,7 @@ using json = nlohmann::json;
 using room_frame_names::fieldsOf;
 using room_frame_names::textFieldOf;
 
-bool has(const std::vector<std::string_view>& fields, std::string_view name) {
+bool has(std::span<const std::string_view> fields, std::string_view name) {
     return std::find(fields.begin(), fields.end(), name) != fields.end();
 }
 
@@ -39,7 +40,7 @@ bool fitsLimits(const RoomFrame& frame) {
     if (frame.values.size() > RoomFrameCodec::kMaxValues || frame.actors.size() > room_frame_names::kMaxActors)
         return false;
     if (frame.properties.size() > RoomFrameCodec::kMaxProperties) return false;
-    const std::vector<std::string_view> fields = fieldsOf(frame.kind);
+    const std::span<const std::string_view> fields = fieldsOf(frame.kind);
     if (has(fields, "region") && (frame.region.empty() || !textFits(frame.region, RoomFrameCodec::kMaxNameBytes)))
         return false;
     if (has(fields, "ticket") && (!textFits(frame.ticket, RoomFrameCodec::kMaxTicketBytes) ||
@@ -59,7 +60,7 @@ bool fitsLimits(const RoomFrame& frame) {
 json toJson(const RoomFrame& frame) {
     json j = json::object();
     j["k"] = std::string(room_frame_names::kindName(frame.kind));
-    const std::vector<std::string_view> fields = fieldsOf(frame.kind);
+    const std::span<const std::string_view> fields = fieldsOf(frame.kind);
     if (const auto [field, limit] = textFieldOf(frame.kind); !field.empty()) j[std::string(field)] = frame.text;
     if (has(fields, "actor")) j["actor"] = frame.actor;
     if (has(fields, "from")) j["from"] = frame.actor;

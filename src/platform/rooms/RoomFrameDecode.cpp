@@ -5,10 +5,12 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "platform/rooms/RoomFrame.h"
 #include "platform/rooms/RoomFrameNames.h"
+#include "platform/rooms/RoomRelayedFrameReader.h"
 
 namespace engine {
 
@@ -141,7 +143,7 @@ struct Reader {
 
     // Every field of the frame's kind, and no other.
     bool fields(RoomFrame& frame) {
-        const std::vector<std::string_view> wanted = room_frame_names::fieldsOf(frame.kind);
+        const std::span<const std::string_view> wanted = room_frame_names::fieldsOf(frame.kind);
         if (j.size() != wanted.size() + 1) return fail("fields that are not the kind's");
         for (std::string_view name : wanted)
             if (!j.contains(std::string(name))) return fail("no " + std::string(name));
@@ -176,6 +178,7 @@ std::optional<RoomFrame> RoomFrameCodec::decode(const std::uint8_t* data, std::s
         error = "a frame of " + std::to_string(size) + " bytes";
         return std::nullopt;
     }
+    if (auto relayed = RoomRelayedFrameReader::read(data, size)) return relayed;
     const json j = json::from_msgpack(data, data + size, true, false);
     if (j.is_discarded() || !j.is_object()) {
         error = "not a MessagePack map";

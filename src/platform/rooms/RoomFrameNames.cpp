@@ -27,20 +27,32 @@ std::optional<RoomFrameKind> kindNamed(std::string_view name) { return named<Roo
 std::string_view targetName(RoomCallTarget target) { return kTargetNames[static_cast<std::size_t>(target)]; }
 std::optional<RoomCallTarget> targetNamed(std::string_view name) { return named<RoomCallTarget>(kTargetNames, name); }
 
-std::vector<std::string_view> fieldsOf(RoomFrameKind kind) {
+// Static lists: every frame coded looks its kind's fields up, so they cost no allocation.
+std::span<const std::string_view> fieldsOf(RoomFrameKind kind) {
+    static constexpr std::array<std::string_view, 3> kHello{"v", "region", "ticket"};
+    static constexpr std::array<std::string_view, 2> kRedirect{"node", "ticket"};
+    static constexpr std::array<std::string_view, 1> kActor{"actor"};
+    static constexpr std::array<std::string_view, 4> kCreateRoom{"room", "max", "props", "lobby"};
+    static constexpr std::array<std::string_view, 4> kJoined{"room", "actors", "master", "props"};
+    static constexpr std::array<std::string_view, 2> kActorLeft{"actor", "master"};
+    static constexpr std::array<std::string_view, 1> kSetVisible{"visible"};
+    static constexpr std::array<std::string_view, 5> kCall{"to", "from", "obj", "name", "args"};
+    static constexpr std::array<std::string_view, 3> kState{"from", "obj", "values"};
+    static constexpr std::array<std::string_view, 1> kLoadScene{"scene"};
+    static constexpr std::array<std::string_view, 1> kError{"reason"};
     switch (kind) {
-    case RoomFrameKind::Hello: return {"v", "region", "ticket"};
-    case RoomFrameKind::Redirect: return {"node", "ticket"};
+    case RoomFrameKind::Hello: return kHello;
+    case RoomFrameKind::Redirect: return kRedirect;
     case RoomFrameKind::Welcome:
-    case RoomFrameKind::ActorJoined: return {"actor"};
-    case RoomFrameKind::CreateRoom: return {"room", "max", "props", "lobby"};
-    case RoomFrameKind::Joined: return {"room", "actors", "master", "props"};
-    case RoomFrameKind::ActorLeft: return {"actor", "master"};
-    case RoomFrameKind::SetVisible: return {"visible"};
-    case RoomFrameKind::Call: return {"to", "from", "obj", "name", "args"};
-    case RoomFrameKind::State: return {"from", "obj", "values"};
-    case RoomFrameKind::LoadScene: return {"scene"};
-    case RoomFrameKind::Error: return {"reason"};
+    case RoomFrameKind::ActorJoined: return kActor;
+    case RoomFrameKind::CreateRoom: return kCreateRoom;
+    case RoomFrameKind::Joined: return kJoined;
+    case RoomFrameKind::ActorLeft: return kActorLeft;
+    case RoomFrameKind::SetVisible: return kSetVisible;
+    case RoomFrameKind::Call: return kCall;
+    case RoomFrameKind::State: return kState;
+    case RoomFrameKind::LoadScene: return kLoadScene;
+    case RoomFrameKind::Error: return kError;
     default: return {};
     }
 }
