@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -105,11 +106,16 @@ TEST(RoomsLoadRun, FortyClientsPairAndExchangeCalls) {
 TEST(RoomsLoadRun, ClientsTheNodeClosesAreCountedWithItsReason) {
     test::KwroomsProcess node;
     ASSERT_TRUE(node.ready()) << node.log();
-    // Past the node's rate limit, every client is closed with error{reason} while it calls.
+    // Past the node's rate limit, clients are closed with error{reason} while they call; how many
+    // before their partners stop with them depends on how fast the generator runs.
     const test::CommandRun run = load("--clients 4 --seconds 3 --rate 400 --port " + std::to_string(node.port()));
     EXPECT_EQ(run.exitCode, 1) << run.output;
-    EXPECT_NE(run.output.find("closed early 4)"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("4 x error from the server: too many frames"), std::string::npos) << run.output;
+    std::smatch closed, reasons;
+    ASSERT_TRUE(std::regex_search(run.output, closed, std::regex(R"(closed early ([1-4])\))"))) << run.output;
+    ASSERT_TRUE(
+        std::regex_search(run.output, reasons, std::regex(R"(([1-4]) x error from the server: too many frames)")))
+        << run.output;
+    EXPECT_EQ(closed[1], reasons[1]) << run.output;
 }
 
 TEST(RoomsLoadRun, RefusedAndForbiddenTargetsAreReported) {
