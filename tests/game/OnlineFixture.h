@@ -94,7 +94,7 @@ protected:
             auto scope = h->enter();
             ASSERT_TRUE(engine::RoomService::current().ConnectToRegion("eu", "1.0a"));
         }
-        ASSERT_TRUE(both([this] { return connected(first) && connected(second); }, 10)) << rooms.log();
+        ASSERT_TRUE(onClock([this] { return connected(first) && connected(second); }, 10)) << rooms.log();
         auto scope = first.enter();
         engine::RoomOptions options;
         options.customRoomProperties = {{"KWCR0", "Test"}};
@@ -102,12 +102,35 @@ protected:
         ASSERT_TRUE(engine::RoomService::current().CreateRoom("TestMap@0123456789abcdef0123456789abcdef", options));
     }
     void joinRoom() {
-        ASSERT_TRUE(both([this] { return inRoomOf(first, 1); }, 10)) << rooms.log();
+        ASSERT_TRUE(onClock([this] { return inRoomOf(first, 1); }, 10)) << rooms.log();
         {
             auto scope = second.enter();
             ASSERT_TRUE(engine::RoomService::current().JoinRandomRoom());
         }
-        ASSERT_TRUE(both([this] { return inRoomOf(first, 2) && inRoomOf(second, 2); }, 10)) << rooms.log();
+        // A node sharing Redis offers a new room a moment after it opens: a join that came before
+        // finds none, and the second player searches again.
+        ASSERT_TRUE(onClock(
+            [this] {
+                auto scope = second.enter();
+                engine::RoomService& s = engine::RoomService::current();
+                if (s.state() == engine::RoomClientState::Connected) s.JoinRandomRoom();
+                return inRoomOf(first, 2) && inRoomOf(second, 2);
+            },
+            10))
+            << rooms.log();
+    }
+
+    // Runs the two engines until `done` holds or `seconds` of the clock pass: for what only the
+    // network decides, before any battle's timers run.
+    bool onClock(const std::function<bool()>& done, double seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            first.frame();
+            second.frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
     }
 
     // With cards, each player owns every card and may play five; each has MP to spend.
