@@ -11,7 +11,7 @@ packages=(build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
   libbox2d-dev libsqlite3-dev libenet-dev nlohmann-json3-dev libspdlog-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang
-  libboost-dev libhiredis-dev libsodium-dev redis-server)
+  libboost-dev libhiredis-dev libsodium-dev redis-server postgresql libpqxx-dev)
 
 missing=()
 for p in "${packages[@]}"; do

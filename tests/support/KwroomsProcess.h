@@ -1,15 +1,18 @@
 #pragma once
-// A kwrooms node started by a test on a free loopback port, its log in a temporary folder, killed
-// by its PID and its folder removed when the test ends.
+// Our servers (a kwrooms node, kwservices) started by a test on a free loopback port, each log in a
+// temporary folder, killed by PID and the folder removed when the test ends.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/ChildProcess.h"
@@ -30,22 +33,28 @@ inline bool acceptsConnections(std::uint16_t port) {
     return connected;
 }
 
-class KwroomsProcess {
+// One of our servers started on a free loopback port with "--port P" before `args`, where
+// "{folder}" stands for its temporary folder; it is ready (listening) or failed when the
+// constructor returns.
+class ServerProcess {
 public:
-    // `args` come after "--port P"; the node is ready (listening) or failed when this returns.
-    explicit KwroomsProcess(std::vector<std::string> args = {}, std::vector<std::string> environment = {})
-        : folder_("kw-rooms"), port_(freeTcpPort()) {
+    ServerProcess(const char* program, const std::string& folderName, std::vector<std::string> args,
+                  std::vector<std::string> environment)
+        : folder_(folderName), port_(freeTcpPort()) {
+        for (std::string& arg : args)
+            if (const auto at = arg.find("{folder}"); at != std::string::npos)
+                arg.replace(at, std::string_view("{folder}").size(), folder_.path().string());
         args.insert(args.begin(), {"--port", std::to_string(port_)});
-        process_ = std::make_unique<ChildProcess>(KWROOMS_PATH, args, (folder_.path() / "kwrooms.log").string(),
-                                                  environment);
+        const std::string logName = std::filesystem::path(program).filename().string() + ".log";
+        process_ = std::make_unique<ChildProcess>(program, args, (folder_.path() / logName).string(), environment);
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!acceptsConnections(port_) && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         ready_ = acceptsConnections(port_);
     }
-    ~KwroomsProcess() { process_.reset(); }
-    KwroomsProcess(const KwroomsProcess&) = delete;
-    KwroomsProcess& operator=(const KwroomsProcess&) = delete;
+    ~ServerProcess() { process_.reset(); }
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
 
     bool ready() const { return ready_; }
     std::uint16_t port() const { return port_; }
@@ -58,6 +67,12 @@ private:
     std::uint16_t port_;
     std::unique_ptr<ChildProcess> process_;
     bool ready_ = false;
+};
+
+class KwroomsProcess : public ServerProcess {
+public:
+    explicit KwroomsProcess(std::vector<std::string> args = {}, std::vector<std::string> environment = {})
+        : ServerProcess(KWROOMS_PATH, "kw-rooms", std::move(args), std::move(environment)) {}
 };
 
 }  // namespace test

@@ -11,6 +11,7 @@
 #include "platform/backend/Backend.h"
 #include "platform/core/Component.h"
 #include "platform/core/Time.h"
+#include "platform/gameservices/GameServices.h"
 #include "platform/input/EventSystem.h"
 #include "platform/input/WorldRaycaster.h"
 #include "platform/locale/Localization.h"
@@ -131,6 +132,8 @@ void Engine::frame(double dt) {
     if (LanSession* session = runtime_.service<LanSession>()) session->poll();
     // The online room service's frames and events, likewise.
     if (RoomService* rooms = runtime_.service<RoomService>()) rooms->poll();
+    // The game-services client's answers, likewise.
+    if (GameServices* services = runtime_.service<GameServices>()) services->poll();
 
     bool windowClosed = false;
     backend_->pollEvents(pendingPointers_, pendingKeys_, pendingEdits_, windowClosed);
