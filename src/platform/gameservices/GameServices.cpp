@@ -58,7 +58,9 @@ GameServices* GameServices::existing() {
     return Runtime::exists() ? Runtime::current().service<GameServices>() : nullptr;
 }
 
-void GameServices::InitializeInstance(PreferencesStore&, bool enableSavedGames) { state_->savedGames = enableSavedGames; }
+void GameServices::InitializeInstance(PreferencesStore&, bool enableSavedGames) {
+    state_->savedGames = enableSavedGames;
+}
 void GameServices::Activate() { state_->activated = true; }
 bool GameServices::activated() const { return state_->activated; }
 bool GameServices::savedGamesEnabled() const { return state_->savedGames; }
@@ -75,28 +77,29 @@ void GameServices::OpenWithAutomaticConflictResolution(const std::string& filena
                                                        ConflictResolutionStrategy, OpenCallback callback) {
     SavedGameMetadata game;
     game.filename = filename;
-    state_->answers.push_back([callback = std::move(callback), game] {
-        callback(SavedGameRequestStatus::AuthenticationError, game);
-    });
+    state_->answers.push_back(
+        [callback = std::move(callback), game] { callback(SavedGameRequestStatus::AuthenticationError, game); });
 }
 
 void GameServices::ReadBinaryData(const SavedGameMetadata&, ReadCallback callback) {
-    state_->answers.push_back([callback = std::move(callback)] { callback(SavedGameRequestStatus::AuthenticationError, {}); });
+    state_->answers.push_back(
+        [callback = std::move(callback)] { callback(SavedGameRequestStatus::AuthenticationError, {}); });
 }
 
-void GameServices::CommitUpdate(const SavedGameMetadata& game, const SavedGameMetadataUpdate&, std::vector<std::uint8_t>,
-                                CommitCallback callback) {
-    state_->answers.push_back([callback = std::move(callback), game] {
-        callback(SavedGameRequestStatus::AuthenticationError, game);
-    });
+void GameServices::CommitUpdate(const SavedGameMetadata& game, const SavedGameMetadataUpdate&,
+                                std::vector<std::uint8_t>, CommitCallback callback) {
+    state_->answers.push_back(
+        [callback = std::move(callback), game] { callback(SavedGameRequestStatus::AuthenticationError, game); });
 }
 
 void GameServices::FetchAllSavedGames(DataSource, SavesCallback callback) {
-    state_->answers.push_back([callback = std::move(callback)] { callback(SavedGameRequestStatus::AuthenticationError, {}); });
+    state_->answers.push_back(
+        [callback = std::move(callback)] { callback(SavedGameRequestStatus::AuthenticationError, {}); });
 }
 
 void GameServices::Delete(const SavedGameMetadata&, std::function<void(SavedGameRequestStatus)> callback) {
-    state_->answers.push_back([callback = std::move(callback)] { callback(SavedGameRequestStatus::AuthenticationError); });
+    state_->answers.push_back(
+        [callback = std::move(callback)] { callback(SavedGameRequestStatus::AuthenticationError); });
 }
 
 void GameServices::ReportScore(std::int64_t, const std::string&, ScoreCallback callback) {
@@ -104,15 +107,15 @@ void GameServices::ReportScore(std::int64_t, const std::string&, ScoreCallback c
 }
 
 void GameServices::LoadScores(const std::string&, int, LeaderboardCallback callback) {
-    state_->answers.push_back([callback = std::move(callback)] { callback(SavedGameRequestStatus::AuthenticationError, {}); });
+    state_->answers.push_back(
+        [callback = std::move(callback)] { callback(SavedGameRequestStatus::AuthenticationError, {}); });
 }
 
 void GameServices::ShowLeaderboardUI(const std::string&) {}
 
 void GameServices::ShowSelectSavedGameUI(const std::string&, int, bool, bool, NewSaveData, SelectCallback callback) {
-    state_->answers.push_back([callback = std::move(callback)] {
-        callback(SelectUIStatus::AuthenticationError, SavedGameMetadata{});
-    });
+    state_->answers.push_back(
+        [callback = std::move(callback)] { callback(SelectUIStatus::AuthenticationError, SavedGameMetadata{}); });
 }
 
 bool GameServices::screenOpen() const { return false; }

@@ -81,9 +81,9 @@ struct LeaderboardEntry {
 };
 
 struct LeaderboardPage {
-    std::vector<LeaderboardEntry> top;                // best first
-    std::optional<LeaderboardEntry> me;               // the signed-in player's row, if they scored
-    std::vector<LeaderboardEntry> aroundMe;           // neighbours of `me`, `me` included, best first
+    std::vector<LeaderboardEntry> top;       // best first
+    std::optional<LeaderboardEntry> me;      // the signed-in player's row, if they scored
+    std::vector<LeaderboardEntry> aroundMe;  // neighbours of `me`, `me` included, best first
 };
 
 enum class SelectUIStatus { SavedGameSelected, NewSaveCreated, UserClosedUI, AuthenticationError, InternalError };

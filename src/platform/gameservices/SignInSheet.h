@@ -1,0 +1,39 @@
+#pragma once
+// The game services' own sign-in sheet over the game: a display name, a password (shown as dots),
+// "Sign in" and "Create account", and Cancel. Like the purchase sheet it lives on a canvas above
+// every scene's, in the scene that survives scene loads, and its backdrop takes every pointer hit
+// while open. The client drives it: it opens the sheet, sends what the player submitted, and
+// shows the server's answer (an error keeps the sheet open) or closes it.
+#include <functional>
+#include <string>
+
+#include "platform/core/Object.h"
+
+namespace engine {
+
+class GameObject;
+
+class SignInSheet {
+public:
+    static constexpr int kSortingOrder = 30010;
+
+    // `create` is true for "Create account", false for "Sign in".
+    using Submit = std::function<void(const std::string& name, const std::string& password, bool create)>;
+
+    // Shows the sheet (building it the first time) with empty fields; the handlers replace earlier ones.
+    void open(Submit onSubmit, std::function<void()> onCancel);
+    // The request is on its way: the buttons wait.
+    void showWaiting();
+    // The answer was a refusal (wrong password, name taken, too many attempts...): say it, and let
+    // the player try again.
+    void showError(const std::string& text);
+    void close();
+    bool isOpen() const;
+
+private:
+    Ref<GameObject> root_;
+    Submit onSubmit_;
+    std::function<void()> onCancel_;
+};
+
+}  // namespace engine
