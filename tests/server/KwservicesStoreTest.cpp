@@ -17,6 +17,7 @@
 
 #include "kwservices/store/Migrations.h"
 #include "kwservices/store/Store.h"
+#include "support/PostgresProcess.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -57,9 +58,34 @@ private:
     test::TempFolder folder_{"kw-store"};
 };
 
+// A database of its own on the test program's one PostgreSQL server.
+class PostgresDatabase : public Database {
+public:
+    PostgresDatabase() : conninfo_(server().createDatabase("kw_store_" + std::to_string(++made_))) {}
+    std::string location() const override { return "postgres:" + conninfo_; }
+    int latestVersion() const override { return kwservices::postgresMigrations().back().version; }
+    void recordSchemaVersion(int version) override {
+        pqxx::connection db(conninfo_);
+        pqxx::work work(db);
+        work.exec_params("INSERT INTO schema_version VALUES ($1, 'newer', 0)", version);
+        work.commit();
+    }
+
+private:
+    static test::PostgresProcess& server() {
+        test::PostgresProcess* shared = test::PostgresProcess::shared();
+        if (!shared->ready()) throw std::runtime_error("PostgreSQL did not start:\n" + shared->log());
+        return *shared;
+    }
+
+    static inline int made_ = 0;
+    std::string conninfo_;
+};
+
 struct StoreKind {
     std::string name;
     std::function<std::unique_ptr<Database>()> make;
+    bool installed = true;
 };
 
 void PrintTo(const StoreKind& kind, std::ostream* out) { *out << kind.name; }
@@ -67,6 +93,9 @@ void PrintTo(const StoreKind& kind, std::ostream* out) { *out << kind.name; }
 class KwservicesStoreTest : public ::testing::TestWithParam<StoreKind> {
 protected:
     void SetUp() override {
+        if (!GetParam().installed)
+            GTEST_SKIP() << GetParam().name << " is not installed here (" << test::PostgresProcess::kBin
+                         << "/postgres)";
         database = GetParam().make();
         store = kwservices::openStore(database->location());
     }
@@ -411,9 +440,30 @@ TEST_P(KwservicesStoreTest, NewSavesRacingForTheLastPlacesStayWithinTheLimit) {
     EXPECT_EQ(store->listSaves(alice, 100).size(), 16u);
 }
 
-const StoreKind kSqlite{"Sqlite", [] { return std::make_unique<SqliteDatabase>(); }};
+TEST(KwservicesStoreLocationTest, ALocationNamingNoUsableStoreIsRefusedWithoutRepeatingAPassword) {
+    const std::vector<std::string> refused = {
+        "mysql://kw:s3cret@127.0.0.1/kw",
+        "sqlite:",
+        "sqlite::memory:",
+        // Nothing listens on port 1 of loopback.
+        "postgres:host=127.0.0.1 port=1 user=kw password=s3cret connect_timeout=2",
+        "postgres:postgresql://kw:s3cret@127.0.0.1:1/kw?connect_timeout=2",
+    };
+    for (const std::string& location : refused) {
+        try {
+            kwservices::openStore(location);
+            ADD_FAILURE() << location << " was opened";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()).find("s3cret"), std::string::npos) << e.what();
+        }
+    }
+}
 
-INSTANTIATE_TEST_SUITE_P(Stores, KwservicesStoreTest, ::testing::Values(kSqlite),
+const StoreKind kSqlite{"Sqlite", [] { return std::make_unique<SqliteDatabase>(); }};
+const StoreKind kPostgres{"Postgres", [] { return std::make_unique<PostgresDatabase>(); },
+                          test::PostgresProcess::installed()};
+
+INSTANTIATE_TEST_SUITE_P(Stores, KwservicesStoreTest, ::testing::Values(kSqlite, kPostgres),
                          [](const ::testing::TestParamInfo<StoreKind>& kind) { return kind.param.name; });
 
 }  // namespace
