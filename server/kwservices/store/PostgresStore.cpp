@@ -10,6 +10,7 @@
 #include "kwservices/store/BoardRanks.h"
 #include "kwservices/store/CommitRule.h"
 #include "kwservices/store/Migrations.h"
+#include "kwservices/store/PostgresBoardReader.h"
 
 namespace kwservices {
 
@@ -57,20 +58,9 @@ constexpr Statement kStatements[] = {
     {"top_scores",
      "SELECT s.score, s.account_id, a.name FROM scores s JOIN accounts a ON a.id = s.account_id "
      "WHERE s.board = $1 ORDER BY s.score DESC, s.reached_at, s.account_id LIMIT $2"},
-    {"better_count", "SELECT count(*) FROM scores WHERE board = $1 AND score > $2"},
     {"score_of",
      "SELECT s.score, a.name, (SELECT count(*) FROM scores b WHERE b.board = s.board AND b.score > s.score) "
      "FROM scores s JOIN accounts a ON a.id = s.account_id WHERE s.board = $1 AND s.account_id = $2"},
-    // The row's 0-based place in the board's order: the better scores and the equal ones reached first.
-    {"place_of",
-     "SELECT (SELECT count(*) FROM scores b WHERE b.board = s.board AND b.score > s.score) + "
-     "(SELECT count(*) FROM scores b WHERE b.board = s.board AND b.score = s.score "
-     "AND (b.reached_at, b.account_id) < (s.reached_at, s.account_id)) "
-     "FROM scores s WHERE s.board = $1 AND s.account_id = $2"},
-    {"score_window",
-     "SELECT w.score, w.account_id, a.name FROM (SELECT score, reached_at, account_id FROM scores WHERE board = $1 "
-     "ORDER BY score DESC, reached_at, account_id LIMIT $2 OFFSET $3) w JOIN accounts a ON a.id = w.account_id "
-     "ORDER BY w.score DESC, w.reached_at, w.account_id"},
 };
 
 std::int64_t nowUnixMs() {
@@ -124,6 +114,8 @@ std::unique_ptr<pqxx::connection> PostgresStore::connect() const {
     try {
         auto connection = std::make_unique<pqxx::connection>(conninfo_);
         for (const Statement& statement : kStatements) connection->prepare(statement.name, statement.sql);
+        for (const auto& statement : PostgresBoardReader::statements())
+            connection->prepare(statement.name, statement.sql);
         return connection;
     } catch (const std::exception& e) {
         throw std::runtime_error("cannot reach the PostgreSQL store: " + withoutPassword(e.what(), conninfo_));
@@ -283,20 +275,10 @@ std::optional<ScoreEntry> PostgresStore::scoreOf(const std::string& board, std::
 
 std::vector<ScoreEntry> PostgresStore::scoresAround(const std::string& board, std::int64_t accountId, int count) {
     return withConnection([&](pqxx::connection& db) {
-        // One snapshot for the place and the rows, as other nodes write meanwhile.
+        // One snapshot for the rows and the counts, as other nodes write meanwhile.
         pqxx::transaction<pqxx::repeatable_read, pqxx::read_only> work(db);
-        const pqxx::result placed = work.exec_prepared("place_of", board, accountId);
-        if (placed.empty()) return std::vector<ScoreEntry>();
-        const std::int64_t place = placed[0][0].as<std::int64_t>();
-        const std::int64_t side = nonNegative(count);
-        const std::int64_t first = std::max<std::int64_t>(0, place - side);
-        std::vector<ScoreEntry> rows =
-            scoreRows(work.exec_prepared("score_window", board, place - first + 1 + side, first));
-        std::int64_t firstRank = 1;
-        if (first > 0 && !rows.empty())
-            firstRank = work.exec_prepared("better_count", board, rows.front().score)[0][0].as<std::int64_t>() + 1;
-        rankRows(rows, first, firstRank);
-        return rows;
+        PostgresBoardReader reader(work, board);
+        return rowsAround(reader, accountId, nonNegative(count));
     });
 }
 

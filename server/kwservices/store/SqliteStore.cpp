@@ -6,6 +6,7 @@
 #include "kwservices/store/BoardRanks.h"
 #include "kwservices/store/CommitRule.h"
 #include "kwservices/store/Migrations.h"
+#include "kwservices/store/SqliteBoardReader.h"
 #include "kwservices/store/SqliteTransaction.h"
 
 namespace kwservices {
@@ -46,21 +47,9 @@ constexpr const char* kBestScore = "SELECT score FROM scores WHERE board = ? AND
 constexpr const char* kTopScores =
     "SELECT s.score, s.account_id, a.name FROM scores s JOIN accounts a ON a.id = s.account_id "
     "WHERE s.board = ? ORDER BY s.score DESC, s.reached_at, s.account_id LIMIT ?";
-constexpr const char* kBetterCount = "SELECT count(*) FROM scores WHERE board = ? AND score > ?";
 constexpr const char* kScoreOf =
     "SELECT s.score, a.name, (SELECT count(*) FROM scores b WHERE b.board = s.board AND b.score > s.score) "
     "FROM scores s JOIN accounts a ON a.id = s.account_id WHERE s.board = ? AND s.account_id = ?";
-// The row's 0-based place in the board's order: the better scores and the equal ones reached first.
-constexpr const char* kPlaceOf =
-    "SELECT (SELECT count(*) FROM scores b WHERE b.board = s.board AND b.score > s.score) + "
-    "(SELECT count(*) FROM scores b WHERE b.board = s.board AND b.score = s.score "
-    "AND (b.reached_at, b.account_id) < (s.reached_at, s.account_id)) "
-    "FROM scores s WHERE s.board = ? AND s.account_id = ?";
-// The names are looked up only for the rows kept, not for those the offset skips.
-constexpr const char* kScoreWindow =
-    "SELECT w.score, w.account_id, a.name FROM (SELECT score, reached_at, account_id FROM scores WHERE board = ? "
-    "ORDER BY score DESC, reached_at, account_id LIMIT ? OFFSET ?) w JOIN accounts a ON a.id = w.account_id "
-    "ORDER BY w.score DESC, w.reached_at, w.account_id";
 
 std::int64_t nowUnixMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -240,23 +229,8 @@ std::optional<ScoreEntry> SqliteStore::scoreOf(const std::string& board, std::in
 
 std::vector<ScoreEntry> SqliteStore::scoresAround(const std::string& board, std::int64_t accountId, int count) {
     return inReadTransaction([&](SqliteConnection& db) {
-        std::int64_t place = 0;
-        {
-            SqliteQuery row = db.query(kPlaceOf, board, accountId);
-            if (!row.next()) return std::vector<ScoreEntry>();
-            place = row.integer(0);
-        }
-        const std::int64_t side = nonNegative(count);
-        const std::int64_t first = std::max<std::int64_t>(0, place - side);
-        std::vector<ScoreEntry> rows = scoreRows(db.query(kScoreWindow, board, place - first + 1 + side, first));
-        std::int64_t firstRank = 1;
-        if (first > 0 && !rows.empty()) {
-            SqliteQuery better = db.query(kBetterCount, board, rows.front().score);
-            better.next();
-            firstRank = better.integer(0) + 1;
-        }
-        rankRows(rows, first, firstRank);
-        return rows;
+        SqliteBoardReader reader(db, board);
+        return rowsAround(reader, accountId, nonNegative(count));
     });
 }
 
