@@ -377,6 +377,28 @@ TEST_P(KwservicesStoreTest, TheRowsAroundAPlayerStopAtTheEndsOfTheBoard) {
     }
 }
 
+TEST_P(KwservicesStoreTest, RanksFollowEveryChangeOfTheBoardFromThisStoreOrAnother) {
+    const std::vector<std::int64_t> ids = board({50, 40, 30});
+    const auto other = kwservices::openStore(database->location());
+    EXPECT_EQ(store->scoreOf(kBoard, ids[2])->rank, 3);
+    EXPECT_EQ(other->scoreOf(kBoard, ids[2])->rank, 3);
+
+    store->submitScore(kBoard, ids[2], 45, 10);
+    store->submitScore(kBoard, ids[1], 35, 11);  // no change
+    EXPECT_EQ(store->scoreOf(kBoard, ids[2])->rank, 2);
+    EXPECT_EQ(other->scoreOf(kBoard, ids[2])->rank, 2);
+
+    other->submitScore(kBoard, ids[1], 60, 12);
+    const std::int64_t newcomer = account("newcomer");
+    other->submitScore(kBoard, newcomer, 50, 13);
+    for (Store* reader : {store.get(), other.get()}) {
+        const std::vector<ScoreEntry> around = reader->scoresAround(kBoard, ids[0], 1);
+        EXPECT_EQ(namesOf(around), (std::vector<std::string>{"p1", "p0", "newcomer"}));
+        EXPECT_EQ(ranksOf(around), (std::vector<std::int64_t>{1, 2, 2}));
+        EXPECT_EQ(reader->scoreOf(kBoard, ids[2])->rank, 4);
+    }
+}
+
 TEST_P(KwservicesStoreTest, AnAccountWithoutAScoreHasNoRowOnTheBoard) {
     board({10, 20});
     const std::int64_t alice = account("Alice");

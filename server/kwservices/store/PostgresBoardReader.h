@@ -18,17 +18,19 @@ public:
     };
     static std::span<const Statement> statements();
 
-    PostgresBoardReader(pqxx::transaction_base& work, const std::string& board) : work_(work), board_(board) {}
+    PostgresBoardReader(pqxx::transaction_base& work, const std::string& board) : BoardReader(board), work_(work) {}
 
     std::optional<Row> row(std::int64_t accountId) override;
-    std::int64_t countBetterThan(std::int64_t score) override;
-    std::int64_t countTiedBefore(const Row& row) override;
     std::vector<Row> tied(const Row& row, Side side, std::int64_t limit) override;
     std::vector<Row> beyond(std::int64_t score, Side side, std::int64_t limit) override;
 
 private:
+    std::int64_t countBetterInDatabase(std::int64_t score) override;
+    std::int64_t countTiedBeforeInDatabase(const Row& row) override;
+    std::optional<std::int64_t> versionInDatabase() override;
+    std::vector<BoardCache::Key> keysInDatabase() override;
+
     pqxx::transaction_base& work_;
-    const std::string& board_;
 };
 
 }  // namespace kwservices

@@ -48,19 +48,19 @@ constexpr Statement kStatements[] = {
      "description = excluded.description, play_time_ms = excluded.play_time_ms, version = excluded.version, "
      "modified_at = excluded.modified_at, data = excluded.data"},
     {"delete_save", "DELETE FROM saves WHERE account_id = $1 AND name = $2"},
-    // The upsert locks the row even when it keeps the better score, so the best read after it in
-    // the same transaction is this submission's outcome.
-    {"submit_score",
+    {"score_row", "SELECT score, reached_at FROM scores WHERE board = $1 AND account_id = $2 FOR UPDATE"},
+    // Returns whether the row is new; nothing when another node's better score came first.
+    {"write_score",
      "INSERT INTO scores (board, account_id, score, reached_at) VALUES ($1, $2, $3, $4) "
      "ON CONFLICT (board, account_id) DO UPDATE SET score = excluded.score, reached_at = excluded.reached_at "
-     "WHERE excluded.score > scores.score"},
+     "WHERE excluded.score > scores.score RETURNING (xmax = 0)"},
     {"best_score", "SELECT score FROM scores WHERE board = $1 AND account_id = $2"},
+    {"raise_board_version",
+     "INSERT INTO board_versions (board, version) VALUES ($1, 1) "
+     "ON CONFLICT (board) DO UPDATE SET version = board_versions.version + 1 RETURNING version"},
     {"top_scores",
      "SELECT s.score, s.account_id, a.name FROM scores s JOIN accounts a ON a.id = s.account_id "
      "WHERE s.board = $1 ORDER BY s.score DESC, s.reached_at, s.account_id LIMIT $2"},
-    {"score_of",
-     "SELECT s.score, a.name, (SELECT count(*) FROM scores b WHERE b.board = s.board AND b.score > s.score) "
-     "FROM scores s JOIN accounts a ON a.id = s.account_id WHERE s.board = $1 AND s.account_id = $2"},
 };
 
 std::int64_t nowUnixMs() {
@@ -247,10 +247,23 @@ std::int64_t PostgresStore::submitScore(const std::string& board, std::int64_t a
                                         std::int64_t now) {
     return withConnection([&](pqxx::connection& db) {
         pqxx::work work(db);
-        work.exec_prepared("submit_score", board, accountId, score, now);
-        const std::int64_t best = work.exec_prepared("best_score", board, accountId)[0][0].as<std::int64_t>();
+        std::optional<BoardCache::Key> previous;
+        if (const pqxx::result stored = work.exec_prepared("score_row", board, accountId); !stored.empty()) {
+            const auto best = stored[0][0].as<std::int64_t>();
+            if (best >= score) return best;
+            previous = BoardCache::keyOf(best, stored[0][1].as<std::int64_t>(), accountId);
+        }
+        const pqxx::result written = work.exec_prepared("write_score", board, accountId, score, now);
+        // Another node made the row since it was read: its better score stands.
+        if (written.empty()) return work.exec_prepared("best_score", board, accountId)[0][0].as<std::int64_t>();
+        const bool unknownRowReplaced = !previous && !written[0][0].as<bool>();
+        const auto version = work.exec_prepared("raise_board_version", board)[0][0].as<std::int64_t>();
         work.commit();
-        return best;
+        if (unknownRowReplaced)
+            cache_.forget(board);
+        else
+            cache_.apply(board, version, previous, BoardCache::keyOf(score, now, accountId));
+        return score;
     });
 }
 
@@ -265,19 +278,22 @@ std::vector<ScoreEntry> PostgresStore::topScores(const std::string& board, int l
 
 std::optional<ScoreEntry> PostgresStore::scoreOf(const std::string& board, std::int64_t accountId) {
     return withConnection([&](pqxx::connection& db) -> std::optional<ScoreEntry> {
-        pqxx::nontransaction work(db);
-        const pqxx::result rows = work.exec_prepared("score_of", board, accountId);
-        if (rows.empty()) return std::nullopt;
-        return ScoreEntry{rows[0][2].as<std::int64_t>() + 1, accountId, rows[0][1].as<std::string>(),
-                          rows[0][0].as<std::int64_t>()};
+        // One snapshot for the board's version, the rows and the counts, as other nodes write meanwhile.
+        pqxx::transaction<pqxx::repeatable_read, pqxx::read_only> work(db);
+        PostgresBoardReader reader(work, board);
+        reader.useCache(cache_);
+        std::optional<BoardReader::Row> row = reader.row(accountId);
+        if (!row) return std::nullopt;
+        row->entry.rank = reader.countBetterThan(row->entry.score) + 1;
+        return row->entry;
     });
 }
 
 std::vector<ScoreEntry> PostgresStore::scoresAround(const std::string& board, std::int64_t accountId, int count) {
     return withConnection([&](pqxx::connection& db) {
-        // One snapshot for the rows and the counts, as other nodes write meanwhile.
         pqxx::transaction<pqxx::repeatable_read, pqxx::read_only> work(db);
         PostgresBoardReader reader(work, board);
+        reader.useCache(cache_);
         return rowsAround(reader, accountId, nonNegative(count));
     });
 }

@@ -9,6 +9,7 @@
 
 #include <pqxx/connection>
 
+#include "kwservices/store/BoardCache.h"
 #include "kwservices/store/ConnectionPool.h"
 #include "kwservices/store/Store.h"
 
@@ -52,6 +53,7 @@ private:
 
     std::string conninfo_;
     Pool pool_;
+    BoardCache cache_;
     int schemaVersion_ = 0;
 };
 

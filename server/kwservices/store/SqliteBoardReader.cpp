@@ -26,6 +26,9 @@ constexpr const char* kWorse =
     "SELECT s.score, s.account_id, a.name, s.reached_at FROM scores s JOIN accounts a ON a.id = s.account_id "
     "WHERE s.board = ? AND s.score < ? ORDER BY s.score DESC, s.reached_at, s.account_id LIMIT ?";
 
+constexpr const char* kVersion = "SELECT version FROM board_versions WHERE board = ?";
+constexpr const char* kKeys = "SELECT score, reached_at, account_id FROM scores WHERE board = ?";
+
 BoardReader::Row rowOf(const SqliteQuery& row) {
     return {{0, row.integer(1), row.text(2), row.integer(0)}, row.integer(3)};
 }
@@ -44,26 +47,39 @@ std::int64_t countOf(SqliteQuery&& count) {
 }  // namespace
 
 std::optional<BoardReader::Row> SqliteBoardReader::row(std::int64_t accountId) {
-    SqliteQuery row = db_.query(kRow, board_, accountId);
+    SqliteQuery row = db_.query(kRow, board(), accountId);
     if (!row.next()) return std::nullopt;
     return rowOf(row);
 }
 
-std::int64_t SqliteBoardReader::countBetterThan(std::int64_t score) {
-    return countOf(db_.query(kBetterCount, board_, score));
+std::int64_t SqliteBoardReader::countBetterInDatabase(std::int64_t score) {
+    return countOf(db_.query(kBetterCount, board(), score));
 }
 
-std::int64_t SqliteBoardReader::countTiedBefore(const Row& row) {
-    return countOf(db_.query(kTiedBeforeCount, board_, row.entry.score, row.reachedAt, row.entry.accountId));
+std::int64_t SqliteBoardReader::countTiedBeforeInDatabase(const Row& row) {
+    return countOf(db_.query(kTiedBeforeCount, board(), row.entry.score, row.reachedAt, row.entry.accountId));
 }
 
 std::vector<BoardReader::Row> SqliteBoardReader::tied(const Row& row, Side side, std::int64_t limit) {
-    return rowsOf(db_.query(side == Side::Above ? kTiedAbove : kTiedBelow, board_, row.entry.score, row.reachedAt,
+    return rowsOf(db_.query(side == Side::Above ? kTiedAbove : kTiedBelow, board(), row.entry.score, row.reachedAt,
                             row.entry.accountId, limit));
 }
 
 std::vector<BoardReader::Row> SqliteBoardReader::beyond(std::int64_t score, Side side, std::int64_t limit) {
-    return rowsOf(db_.query(side == Side::Above ? kBetter : kWorse, board_, score, limit));
+    return rowsOf(db_.query(side == Side::Above ? kBetter : kWorse, board(), score, limit));
+}
+
+std::optional<std::int64_t> SqliteBoardReader::versionInDatabase() {
+    SqliteQuery version = db_.query(kVersion, board());
+    if (!version.next()) return std::nullopt;
+    return version.integer(0);
+}
+
+std::vector<BoardCache::Key> SqliteBoardReader::keysInDatabase() {
+    std::vector<BoardCache::Key> keys;
+    SqliteQuery rows = db_.query(kKeys, board());
+    while (rows.next()) keys.push_back(BoardCache::keyOf(rows.integer(0), rows.integer(1), rows.integer(2)));
+    return keys;
 }
 
 }  // namespace kwservices

@@ -9,17 +9,19 @@ namespace kwservices {
 
 class SqliteBoardReader : public BoardReader {
 public:
-    SqliteBoardReader(SqliteConnection& db, const std::string& board) : db_(db), board_(board) {}
+    SqliteBoardReader(SqliteConnection& db, const std::string& board) : BoardReader(board), db_(db) {}
 
     std::optional<Row> row(std::int64_t accountId) override;
-    std::int64_t countBetterThan(std::int64_t score) override;
-    std::int64_t countTiedBefore(const Row& row) override;
     std::vector<Row> tied(const Row& row, Side side, std::int64_t limit) override;
     std::vector<Row> beyond(std::int64_t score, Side side, std::int64_t limit) override;
 
 private:
+    std::int64_t countBetterInDatabase(std::int64_t score) override;
+    std::int64_t countTiedBeforeInDatabase(const Row& row) override;
+    std::optional<std::int64_t> versionInDatabase() override;
+    std::vector<BoardCache::Key> keysInDatabase() override;
+
     SqliteConnection& db_;
-    const std::string& board_;
 };
 
 }  // namespace kwservices
