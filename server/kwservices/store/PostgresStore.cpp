@@ -3,7 +3,6 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
-#include <chrono>
 #include <pqxx/pqxx>
 #include <stdexcept>
 
@@ -62,11 +61,6 @@ constexpr Statement kStatements[] = {
      "SELECT s.score, s.account_id, a.name FROM scores s JOIN accounts a ON a.id = s.account_id "
      "WHERE s.board = $1 ORDER BY s.score DESC, s.reached_at, s.account_id LIMIT $2"},
 };
-
-std::int64_t nowUnixMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 
 // libpq's messages name the host and the user, not the password; this makes sure of it.
 std::string withoutPassword(std::string message, const std::string& conninfo) {
@@ -132,8 +126,10 @@ void PostgresStore::migrate(pqxx::connection& connection) {
     const std::span<const Migration> pending = pendingMigrations(postgresMigrations(), version, "the PostgreSQL store");
     for (const Migration& step : pending) {
         work.exec(step.sql);
-        work.exec_params("INSERT INTO schema_version (version, name, applied_at) VALUES ($1, $2, $3)", step.version,
-                         std::string(step.name), nowUnixMs());
+        work.exec_params(
+            "INSERT INTO schema_version (version, name, applied_at) "
+            "VALUES ($1, $2, (extract(epoch FROM now()) * 1000)::bigint)",
+            step.version, std::string(step.name));
     }
     work.commit();
     schemaVersion_ = pending.empty() ? version : pending.back().version;
@@ -141,15 +137,20 @@ void PostgresStore::migrate(pqxx::connection& connection) {
 
 template <typename Work>
 auto PostgresStore::withConnection(Work&& work) {
-    Pool::Lease connection = pool_.acquire();
-    try {
-        return work(*connection);
-    } catch (const pqxx::broken_connection&) {
-        connection.discard();
-        throw std::runtime_error("the PostgreSQL store is unreachable");
-    } catch (const pqxx::in_doubt_error&) {
-        connection.discard();
-        throw std::runtime_error("the PostgreSQL store went away during a commit");
+    // Pooled connections all break when the database restarts or fails over; the first use of
+    // each then tries once more on a new one. Nothing was committed when a connection broke
+    // outside a commit.
+    for (int attempt = 1;; ++attempt) {
+        Pool::Lease connection = pool_.acquire();
+        try {
+            return work(*connection);
+        } catch (const pqxx::in_doubt_error&) {
+            connection.discard();
+            throw std::runtime_error("the PostgreSQL store went away during a commit");
+        } catch (const pqxx::broken_connection&) {
+            connection.discard();
+            if (attempt == 2) throw std::runtime_error("the PostgreSQL store is unreachable");
+        }
     }
 }
 

@@ -47,7 +47,7 @@ private:
 
     std::unique_ptr<pqxx::connection> connect() const;
     void migrate(pqxx::connection& connection);
-    // Runs `work(connection)` on a leased connection; a connection that broke is not reused.
+    // Runs `work(connection)` on a leased connection, again on a new one when it had broken.
     template <typename Work>
     auto withConnection(Work&& work);
 

@@ -1,7 +1,6 @@
 #include "kwservices/store/SqliteStore.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "kwservices/store/BoardRanks.h"
 #include "kwservices/store/CommitRule.h"
@@ -14,7 +13,9 @@ namespace kwservices {
 namespace {
 
 constexpr const char* kSchemaVersion = "SELECT coalesce(max(version), 0) FROM schema_version";
-constexpr const char* kRecordMigration = "INSERT INTO schema_version (version, name, applied_at) VALUES (?, ?, ?)";
+constexpr const char* kRecordMigration =
+    "INSERT INTO schema_version (version, name, applied_at) VALUES (?, ?, CAST(strftime('%s', 'now') AS INTEGER) * "
+    "1000)";
 
 constexpr const char* kCreateAccount =
     "INSERT INTO accounts (name, password_hash) VALUES (?, ?) ON CONFLICT DO NOTHING RETURNING id";
@@ -49,11 +50,6 @@ constexpr const char* kRaiseBoardVersion =
 constexpr const char* kTopScores =
     "SELECT s.score, s.account_id, a.name FROM scores s JOIN accounts a ON a.id = s.account_id "
     "WHERE s.board = ? ORDER BY s.score DESC, s.reached_at, s.account_id LIMIT ?";
-
-std::int64_t nowUnixMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 
 SavedGame saveOf(const SqliteQuery& row, bool withData) {
     SavedGame save{row.text(0), row.text(1), row.integer(2), row.integer(3), row.integer(4), {}};
@@ -96,7 +92,7 @@ void SqliteStore::migrate(SqliteConnection& connection) {
         pendingMigrations(sqliteMigrations(), static_cast<int>(version), "the SQLite store " + path_);
     for (const Migration& step : pending) {
         connection.execute(step.sql);
-        connection.query(kRecordMigration, step.version, step.name, nowUnixMs()).run();
+        connection.query(kRecordMigration, step.version, step.name).run();
     }
     transaction.commit();
     schemaVersion_ = pending.empty() ? static_cast<int>(version) : pending.back().version;
