@@ -20,6 +20,10 @@
 #include "support/PostgresProcess.h"
 #include "support/TempFolder.h"
 
+// libpqxx 6.4 leaks the libpq result of a query that finds its connection broken (2 KiB each
+// time); the store makes such a connection again, which the suite tests. Read by LeakSanitizer.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libpqxx-6.4.so\n"; }
+
 namespace {
 
 using kwservices::CommitKept;
