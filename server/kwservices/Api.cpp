@@ -102,6 +102,13 @@ std::string_view loggedMethod(const std::string& method) {
     return "other";
 }
 
+// A store's reason up to its first line: PostgreSQL's detail lines may quote a row's values (a
+// hash, a record), which a log must never hold.
+std::string_view headline(const char* reason) {
+    const std::string_view text(reason);
+    return text.substr(0, std::min<std::size_t>(text.find('\n'), 200));
+}
+
 }  // namespace
 
 struct Api::State {
@@ -144,7 +151,7 @@ ApiResponse Api::handle(const ApiRequest& request) {
     } catch (const ApiError& error) {
         response = refusal(error);
     } catch (const std::exception& failure) {
-        spdlog::error("kwservices: {} {} failed: {}", loggedMethod(request.method), pattern, failure.what());
+        spdlog::error("kwservices: {} {} failed: {}", loggedMethod(request.method), pattern, headline(failure.what()));
         response = errorResponse(500, "internal error");
     }
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <chrono>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -43,6 +44,8 @@ struct StoreKind {
     std::vector<std::string> (*arguments)();
     bool installed;
 };
+
+void PrintTo(const StoreKind& kind, std::ostream* out) { *out << kind.name; }
 
 // KwservicesProcess's own: a SQLite file in the server's folder.
 std::vector<std::string> sqliteStore() { return {}; }
@@ -103,8 +106,10 @@ TEST_P(KwservicesApiTest, AccountsSignInAndSignOut) {
     EXPECT_EQ(alice.token.find_first_not_of("0123456789abcdef"), std::string::npos);
     EXPECT_EQ(client().get("/v1/me", alice.token).json(), json({{"id", alice.id}, {"name", "Alice_1"}}));
 
-    const auto taken = client().post("/v1/accounts", {{"name", "Alice_1"}, {"password", "another one"}});
-    EXPECT_EQ(taken.status, 409);
+    for (const char* same : {"Alice_1", "alice_1"}) {
+        const auto taken = client().post("/v1/accounts", {{"name", same}, {"password", "another one"}});
+        EXPECT_EQ(taken.status, 409) << same;
+    }
 
     const auto signedIn = client().post("/v1/sessions", {{"name", "Alice_1"}, {"password", kPassword}});
     ASSERT_EQ(signedIn.status, 200);
