@@ -1,6 +1,8 @@
 // kwservices over real HTTP on loopback: a real process on a free port, against each store.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -445,6 +447,16 @@ INSTANTIATE_TEST_SUITE_P(Stores, KwservicesApiTest,
                          ::testing::Values(StoreKind{"SQLite", sqliteStore, true},
                                            StoreKind{"Postgres", postgresStore, test::PostgresProcess::installed()}),
                          storeName);
+
+TEST(KwservicesApiProgram, StopsCleanlyOnSigterm) {
+    test::KwservicesProcess server({"--hash-cost", "min"});
+    ASSERT_TRUE(server.ready()) << server.log();
+    EXPECT_NE(server.log().find("kwservices: listening on 127.0.0.1:" + std::to_string(server.port())),
+              std::string::npos);
+    ::kill(server.process().pid(), SIGTERM);
+    EXPECT_EQ(server.process().waitFor(std::chrono::seconds(20)), 0) << server.log();
+    EXPECT_NE(server.log().find("kwservices: stopping"), std::string::npos) << server.log();
+}
 
 TEST(KwservicesApiProgram, AStoreThatDoesNotOpenStopsItWithoutRepeatingThePassword) {
     test::TempFolder folder("kw-services");
