@@ -64,6 +64,7 @@ std::optional<std::vector<std::string>> match(const std::vector<std::string>& pa
 const std::vector<RequestTarget>& patterns() {
     static const std::vector<RequestTarget> split = [] {
         std::vector<RequestTarget> out;
+        out.reserve(kRoutes.size());
         for (const Route& route : kRoutes) out.emplace_back(route.pattern);
         return out;
     }();
