@@ -16,12 +16,12 @@
 #include "platform/input/WorldRaycaster.h"
 #include "platform/locale/Localization.h"
 #include "platform/net/LanSession.h"
-#include "platform/rooms/RoomService.h"
 #include "platform/notify/NotificationSchedule.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/purchases/SandboxStore.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/rooms/RoomService.h"
 #include "platform/ui/FocusNavigator.h"
 #include "platform/ui/FocusRing.h"
 #include "platform/ui/UiRaycaster.h"
@@ -69,6 +69,8 @@ Engine::Engine(std::unique_ptr<Backend> backend, EngineOptions options)
     runtime_.provide<IAdvertisingService>(houseAds_.get());
     // Where each online region's room service is, read once: the game connects from several scenes.
     RoomService::current().settings.regions = RoomRegions::load(assetDir_);
+    // Where the game services are, likewise; a test or the command line may point elsewhere after.
+    GameServices::current().settings.config = GameServicesConfig::load(assetDir_);
 }
 
 void Engine::provideAdvertising(IAdvertisingService& service) { runtime_.provide<IAdvertisingService>(&service); }
