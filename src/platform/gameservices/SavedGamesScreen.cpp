@@ -20,12 +20,12 @@ using namespace services_screens;
 namespace {
 
 constexpr std::size_t kNameMax = 64;  // the services' limit on a saved game's name
-constexpr float kWidth = 1000, kMinHeight = 700, kMaxHeight = 1000;
+constexpr float kWidth = 1000, kMinHeight = 600, kMaxHeight = 1060;
 constexpr float kMargin = 30;
 constexpr float kListTop = 24, kListBottom = 214;
-constexpr float kPitch = 150, kRowHeight = 136;
+constexpr float kPitch = 166, kRowHeight = 154;
 constexpr float kDeleteRoom = 220;
-constexpr Vec2 kCreate{460, 104};
+constexpr Vec2 kCreate{560, 104};
 constexpr Vec2 kAnswer{340, 104};
 
 bool nameCharacter(char c) {
@@ -111,6 +111,9 @@ void SavedGamesScreen::open(const Options& options, Handlers handlers) {
     if (!root_) build();
     options_ = options;
     handlers_ = std::move(handlers);
+    // As tall as its rows need, so that a short list does not float in an empty panel.
+    const float rows = static_cast<float>(std::max(1, options.maxDisplayed));
+    fitPanel(*root_, kWidth, kMinHeight, kBandHeight + kListTop + rows * kPitch + kListBottom + kBorder);
     title_->text = options.title;
     games_.clear();
     listed_ = false;
@@ -140,8 +143,9 @@ GameObject& SavedGamesScreen::slot(std::size_t index) {
             if (i < games_.size()) run(handlers_.onSelect, SavedGameMetadata(games_[i]));
         });
         row.gameObject().getComponent<Image>()->color = kRow;
-        label(row.gameObject(), "Name", across(16, 56, 28), 40, TextAlign::Left).bold = true;
-        label(row.gameObject(), "Details", across(76, 46, 28), 30, TextAlign::Left, kMuted);
+        label(row.gameObject(), "Name", across(12, 52, 28), 40, TextAlign::Left).bold = true;
+        // Room for two lines: a long description wraps rather than shrinks.
+        label(row.gameObject(), "Details", across(66, 80, 28), 30, TextAlign::Left, kMuted);
         button(s, "SavedGameDelete" + n, at({1, 0.5f}, {-kDeleteRoom / 2, 0}, {kDeleteRoom, 100}), "button_red",
                phrase("servicesSavedDelete"), [this, i] {
                    if (i < games_.size()) askDelete(games_[i]);

@@ -23,7 +23,6 @@ namespace {
 
 constexpr Color kBackdrop{0, 0, 0, 150};
 constexpr Color kFieldFace{255, 252, 242, 255};
-constexpr float kBorder = 8;  // the frame around the paper
 constexpr float kEdge = 24;   // reference pixels kept clear at the window's edges
 constexpr float kTitleSize = 50;
 constexpr float kCaptionMargin = 0.08f;  // of a button's width
@@ -160,14 +159,21 @@ Screen screen(const std::string& name, int sortingOrder, float width, float minH
     Text& title =
         label(frame, name + "Title", across(0, kBandHeight, 110), kTitleSize, TextAlign::Center, Color::white());
     title.bold = true;
-    auto& watcher = root.addComponent<LayoutOnResize>();
-    watcher.apply = [frameRef = Ref<GameObject>(&frame), canvasRef = Ref<Canvas>(&canvas), width, minHeight,
-                     maxHeight] {
-        if (frameRef && canvasRef) fit(*frameRef, *canvasRef, width, minHeight, maxHeight);
-    };
-    watcher.apply();
+    root.addComponent<LayoutOnResize>();
+    fitPanel(root, width, minHeight, maxHeight);
     root.setActive(false);
     return {root, paper, title, keys};
+}
+
+void fitPanel(GameObject& root, float width, float minHeight, float maxHeight) {
+    auto* watcher = root.getComponent<LayoutOnResize>();
+    GameObject* frame = root.findChild(root.name() + "Frame");
+    if (!watcher || !frame) return;
+    watcher->apply = [frameRef = Ref<GameObject>(frame), canvasRef = Ref<Canvas>(root.getComponent<Canvas>()), width,
+                      minHeight, maxHeight] {
+        if (frameRef && canvasRef) fit(*frameRef, *canvasRef, width, minHeight, maxHeight);
+    };
+    watcher->apply();
 }
 
 Button& closeCross(const Screen& s, const std::string& name, std::function<void()> onClick) {

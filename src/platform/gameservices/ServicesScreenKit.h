@@ -31,6 +31,7 @@ inline constexpr Color kRowAlternate{232, 221, 182, 255};
 inline constexpr Color kHighlight{248, 206, 98, 255};
 inline constexpr Color kFrame{74, 70, 40, 255};
 inline constexpr float kBandHeight = 120;
+inline constexpr float kBorder = 8;  // the frame around the paper
 
 // The phrase in the running engine's language; the phrase name itself where there is none.
 std::string phrase(const std::string& name);
@@ -79,6 +80,8 @@ struct Screen {
 // wide and as tall as the window allows between `minHeight` and `maxHeight`; a smaller window
 // scales it down whole.
 Screen screen(const std::string& name, int sortingOrder, float width, float minHeight, float maxHeight);
+// Sets the panel's size limits again (a screen whose content changes from one opening to the next).
+void fitPanel(GameObject& root, float width, float minHeight, float maxHeight);
 // The cross at the right end of the title band.
 Button& closeCross(const Screen& screen, const std::string& name, std::function<void()> onClick);
 struct Popup {
