@@ -51,13 +51,14 @@ struct Answer {
     Kind kind = Kind::Reply;
     int status = 200;
     std::string body;
+    std::string after;  // bytes sent after the reply, unasked
 };
 using Rule = std::function<Answer(const http::request<http::string_body>&)>;
 
 Answer reply(int status, const json& body = json()) {
-    return {Answer::Kind::Reply, status, body.is_null() ? "" : body.dump()};
+    return {Answer::Kind::Reply, status, body.is_null() ? "" : body.dump(), ""};
 }
-Answer of(Answer::Kind kind) { return {kind, 0, ""}; }
+Answer of(Answer::Kind kind) { return {kind, 0, "", ""}; }
 
 json metadata(const std::string& name, std::int64_t version, std::int64_t playTimeMs) {
     return {{"name", name},
@@ -104,6 +105,7 @@ private:
         beast::flat_buffer buffer;
         http::request<http::string_body> request;
         http::response<http::string_body> response;
+        std::string extra;
     };
 
     void accept() {
@@ -144,9 +146,14 @@ private:
         session->response.body() = answer.body;
         session->response.keep_alive(true);
         session->response.prepare_payload();
-        http::async_write(session->socket, session->response, [this, session](beast::error_code ec, std::size_t) {
-            if (!ec) read(session);
-        });
+        http::async_write(session->socket, session->response,
+                          [this, session, after = answer.after](beast::error_code ec, std::size_t) {
+                              if (ec) return;
+                              if (after.empty()) return read(session);
+                              session->extra = after;
+                              asio::async_write(session->socket, asio::buffer(session->extra),
+                                                [this, session](beast::error_code, std::size_t) { read(session); });
+                          });
     }
 
     asio::io_context io_;
@@ -307,7 +314,7 @@ TEST(GameServicesClient, AServerThatFailsIsAnErrorAndTheNextRequestConnectsAgain
         {"silent", of(Answer::Kind::Silent), Status::TimeoutError},
         {"garbage", of(Answer::Kind::Garbage), Status::InternalError},
         {"closes", of(Answer::Kind::Close), Status::InternalError},
-        {"not JSON", {Answer::Kind::Reply, 200, "<html>hello</html>"}, Status::InternalError},
+        {"not JSON", {Answer::Kind::Reply, 200, "<html>hello</html>", ""}, Status::InternalError},
         {"another shape", reply(200, {{"saves", {{{"name", 3}}}}}), Status::InternalError},
         {"too large", reply(200, {{"saves", json::array()}, {"padding", large}}), Status::InternalError},
         {"fails", reply(500, {{"error", "the store failed"}}), Status::InternalError},
@@ -326,6 +333,19 @@ TEST(GameServicesClient, AServerThatFailsIsAnErrorAndTheNextRequestConnectsAgain
         server.setRule([](const auto&) { return reply(200, {{"saves", json::array()}}); });
         EXPECT_EQ(device.fetchAll(), Status::Success);
     }
+}
+
+// A server may say something on a kept connection between answers (a time-out notice before it
+// closes): the next request must not take it for its answer.
+TEST(GameServicesClient, WhatAServerSaysUnaskedIsNotTheNextAnswer) {
+    Answer first = reply(200, {{"saves", json::array()}});
+    first.after = "HTTP/1.1 408 Request Timeout\r\nContent-Length: 0\r\n\r\n";
+    StubServer server([&](const auto&) { return first; });
+    Device device(server.port());
+    EXPECT_EQ(device.fetchAll(), Status::Success);
+    first.after.clear();
+    device.framesUntil([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_EQ(device.fetchAll(), Status::Success);
 }
 
 TEST(GameServicesClient, NothingListeningIsAQuickInternalError) {

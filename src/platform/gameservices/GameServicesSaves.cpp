@@ -177,7 +177,7 @@ void GameServices::State::retryPending() {
         if (next && next->player == player) break;
         next.reset();
     }
-    if (!next) return;
+    if (!next) return retryLater();  // nothing of this account's: look again later, not every frame
     retrying = true;
     put(*next, [this, save = *next](const ServicesReply& reply) {
         retrying = false;

@@ -97,10 +97,18 @@ struct HttpLink::Impl {
             drop();
             finish(failure(Outcome::TimedOut, "no answer within the time-out"));
         });
-        if (connection)
+        if (idleAndClean())
             write(connection);
         else
             connect();
+    }
+
+    // A kept connection is used again only when the server has said nothing on it since its last
+    // answer: anything it sent meanwhile (a time-out notice, a close) would be read as this answer.
+    bool idleAndClean() const {
+        if (!connection || connection->buffer.size() > 0) return false;
+        ErrorCode ec;
+        return connection->socket.available(ec) == 0 && !ec;
     }
 
     void connect() {
