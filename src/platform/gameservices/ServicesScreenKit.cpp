@@ -23,7 +23,7 @@ namespace {
 
 constexpr Color kBackdrop{0, 0, 0, 150};
 constexpr Color kFieldFace{255, 252, 242, 255};
-constexpr float kEdge = 24;   // reference pixels kept clear at the window's edges
+constexpr float kEdge = 24;  // reference pixels kept clear at the window's edges
 constexpr float kTitleSize = 50;
 constexpr float kCaptionMargin = 0.08f;  // of a button's width
 constexpr float kFieldPadding = 24;

@@ -22,10 +22,7 @@ constexpr float kWidth = 1000, kHeight = 820;
 constexpr float kFieldMargin = 90;
 constexpr Vec2 kButton{290, 104};
 
-bool nameCharacter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '_' ||
-           c == '-';
-}
+bool nameCharacter(char c) { return letterOrDigit(c) || c == ' ' || c == '_' || c == '-'; }
 
 std::string withoutOuterSpaces(const std::string& s) {
     const std::size_t first = s.find_first_not_of(' ');
@@ -68,8 +65,8 @@ void SignInSheet::build() {
                           phrase("servicesSignInSubmit"), [this] { submit(false); }));
     create_.reset(&button(s.panel, "ServicesSignInCreate", at({0.5f, 0}, {0, y}, kButton), "button_blue",
                           phrase("servicesSignInCreate"), [this] { submit(true); }));
-    cancel_.reset(&button(s.panel, "ServicesSignInCancel", at({0.5f, 0}, {310, y}, kButton), "button_grey",
-                          phrase("servicesSignInCancel"), [this] { cancel(); }));
+    button(s.panel, "ServicesSignInCancel", at({0.5f, 0}, {310, y}, kButton), "button_grey",
+           phrase("servicesSignInCancel"), [this] { cancel(); });
     s.keys.onBack = [this] { cancel(); };
     s.keys.onReturn = [this] { submit(false); };
     root_.reset(&s.root);

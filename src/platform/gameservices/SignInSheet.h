@@ -29,7 +29,7 @@ public:
 
     // Shows the sheet (building it the first time) with empty fields; the handlers replace earlier ones.
     void open(Submit onSubmit, std::function<void()> onCancel);
-    // The request is on its way: the buttons wait.
+    // The request is on its way: Sign in and Create account wait (Cancel does not).
     void showWaiting();
     // The answer was a refusal (wrong password, name taken, too many attempts...): say it, and let
     // the player try again.
@@ -48,7 +48,7 @@ private:
     Ref<GameObject> root_;
     Ref<InputField> name_, password_;
     Ref<Text> message_;
-    Ref<Button> submit_, create_, cancel_;
+    Ref<Button> submit_, create_;
     bool waiting_ = false;
     bool creating_ = false;  // what the last submit asked for, for the waiting text
     Submit onSubmit_;
