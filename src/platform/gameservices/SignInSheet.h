@@ -1,9 +1,10 @@
 #pragma once
 // The game services' own sign-in sheet over the game: a display name, a password (shown as dots),
-// "Sign in" and "Create account", and Cancel. Like the purchase sheet it lives on a canvas above
-// every scene's, in the scene that survives scene loads, and its backdrop takes every pointer hit
-// while open. The client drives it: it opens the sheet, sends what the player submitted, and
-// shows the server's answer (an error keeps the sheet open) or closes it.
+// "Sign in" and "Create account", and Cancel (the cross of its title band). Like the purchase
+// sheet it lives on a canvas above every scene's, in the scene that survives scene loads, and its
+// backdrop takes every pointer hit while open. The client drives it: it opens the sheet, sends
+// what the player submitted, and shows the server's answer (an error keeps the sheet open) or
+// closes it.
 //
 // The sheet checks the name and password before it submits (the services' own rules, told in the
 // player's words), waits on its own as soon as it submits, and Cancel or the back key close it
