@@ -34,7 +34,7 @@ RectTransform& rectOf(GameObject& o) { return *o.getComponent<RectTransform>(); 
 // The frame's size for the canvas, and the scale that keeps it inside a small window.
 void fit(GameObject& frame, const Canvas& canvas, float width, float minHeight, float maxHeight) {
     const Vec2 room = canvas.size();
-    const float height = std::clamp(room.y - 2 * kEdge, minHeight, maxHeight);
+    const float height = std::clamp(room.y - 2 * kEdge, minHeight, std::max(minHeight, maxHeight));
     const float scale = std::min({1.0f, (room.x - 2 * kEdge) / width, (room.y - 2 * kEdge) / height});
     rectOf(frame).sizeDelta = {width, height};
     frame.transform().setLocalScale({scale, scale, 1});
