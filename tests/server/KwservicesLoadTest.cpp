@@ -21,6 +21,9 @@ test::CommandRun load(const std::string& arguments) {
     return test::runCommand("'" KWSERVICES_LOAD_PATH "' " + arguments);
 }
 
+// A server whose accounts cost little to create, as every load run's.
+test::KwservicesProcess loadServer() { return test::KwservicesProcess({"--hash-cost", "min"}); }
+
 TEST(KwservicesLoadRecords, EveryCommitIsARecordOfTheFormAndDiffers) {
     std::set<std::string> seen;
     for (const std::uint32_t player : {0u, 1u, 4999u, 99999u}) {
@@ -74,6 +77,65 @@ TEST(KwservicesLoadOptions, OnlyLoopbackAndBoundedRunsPass) {
     EXPECT_TRUE(with([](ServicesLoadOptions& o) { o.players = ServicesLoadOptions::kMaxPlayers + 1; }));
     EXPECT_TRUE(with([](ServicesLoadOptions& o) { o.sources = 255; }));
     EXPECT_TRUE(with([](ServicesLoadOptions& o) { o.threads = 0; }));
+}
+
+// The figures a run prints: requests answered, their rate over the measured time, and
+// percentiles that grow from p50 to the max.
+void expectSaneFigures(const std::string& output) {
+    std::smatch requests, latency;
+    ASSERT_TRUE(std::regex_search(
+        output, requests, std::regex(R"(requests: (\d+) answered in ([0-9.]+) s \((\d+)/s\), (\d+) 2xx, 0 other)")))
+        << output;
+    const double answered = std::stod(requests[1]);
+    const double seconds = std::stod(requests[2]);
+    EXPECT_GT(answered, 0) << output;
+    EXPECT_EQ(requests[1], requests[4]) << output;
+    EXPECT_NEAR(std::stod(requests[3]), answered / seconds, 1.0) << output;
+    ASSERT_TRUE(std::regex_search(
+        output, latency,
+        std::regex(R"(latency: p50 ([0-9.]+) ms, p99 ([0-9.]+) ms, max ([0-9.]+) ms \((\d+) samples)")))
+        << output;
+    EXPECT_LE(std::stod(latency[1]), std::stod(latency[2])) << output;
+    EXPECT_LE(std::stod(latency[2]), std::stod(latency[3])) << output;
+    EXPECT_EQ(latency[4], requests[1]) << output;
+}
+
+TEST(KwservicesLoadRun, TwentyConnectionsCommitTheirSaves) {
+    test::KwservicesProcess server = loadServer();
+    ASSERT_TRUE(server.ready()) << server.log();
+    const test::CommandRun run =
+        load("--workload saves --connections 20 --sources 4 --seconds 2 --port " + std::to_string(server.port()) +
+             " --server-pid " + std::to_string(server.process().pid()));
+    EXPECT_EQ(run.exitCode, 0) << run.output << server.log();
+    EXPECT_NE(run.output.find("set-up: 20 of 20 connections ready (failed 0), 20 accounts and 0 scores"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("--hash-cost min"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("statuses: 200 x "), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("kept the stored copy"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("server cpu: "), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("not measured"), std::string::npos) << run.output;
+    expectSaneFigures(run.output);
+}
+
+TEST(KwservicesLoadRun, PacedMixedRunFillsTheBoardAndReadsIt) {
+    test::KwservicesProcess server = loadServer();
+    ASSERT_TRUE(server.ready()) << server.log();
+    const test::CommandRun run = load(
+        "--workload mixed --connections 10 --players 30 --sources 6 --rate 200 "
+        "--seconds 2 --port " +
+        std::to_string(server.port()));
+    EXPECT_EQ(run.exitCode, 0) << run.output << server.log();
+    EXPECT_NE(run.output.find("10 of 10 connections ready (failed 0), 30 accounts and 30 scores"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("\nsaves: "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\nleaderboard reads: "), std::string::npos) << run.output;
+    expectSaneFigures(run.output);
+    // Paced at 200/s for 2 s: at most 400 requests and the last ones in flight, never the flood of
+    // an unpaced run.
+    std::smatch requests;
+    ASSERT_TRUE(std::regex_search(run.output, requests, std::regex(R"(requests: (\d+) answered)")));
+    EXPECT_LE(std::stoi(requests[1]), 400 + 10) << run.output;
 }
 
 TEST(KwservicesLoadRun, RefusedAndForbiddenTargetsAreReported) {
