@@ -1,9 +1,13 @@
 // What a cloud save costs the game's frames: a headless engine with a signed-in game-services
 // client commits its record to a real kwservices (opened, then committed, as the game's save
 // does) every few frames, and the same frames run without saves, in alternating rounds. The
-// difference of the frames' total time, shared over the saves, is what one save adds; the
-// request's I/O runs in the client's poll at the start of each frame, so it is all in there.
+// difference of the frames' total CPU time (this thread's, so that the machine's other work
+// stays out), shared over the saves, is what one save adds; the request's I/O runs in the
+// client's poll at the start of each frame, so it is all in there. Frames start 4 ms apart, so
+// that a save spans about as many frames as in a running game, where its two round trips take
+// less than one frame: run back to back, every frame of a save would poll its socket again.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdint>
@@ -11,6 +15,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Samples.h"
@@ -22,6 +27,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "support/KwservicesProcess.h"
+#include "support/TempFolder.h"
 #include "support/TestAssets.h"
 
 namespace {
@@ -31,9 +37,10 @@ using engine::GameServices;
 using engine::SavedGameRequestStatus;
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr int kRounds = 6;             // with and without saves, alternating
-constexpr int kFramesPerRound = 3000;  // each
-constexpr int kFramesPerSave = 6;      // a save starts when the last has finished and this many frames passed
+constexpr auto kFramePeriod = std::chrono::milliseconds(4);
+constexpr int kRounds = 6;            // with and without saves, alternating
+constexpr int kFramesPerRound = 800;  // each
+constexpr int kFramesPerSave = 8;     // a save starts when the last has finished and this many frames passed
 constexpr const char* kSaveName = "QUILLMOORKWGAME";
 constexpr const char* kRecord =
     "12&5&3&1&1&1&1&1250&4E9&340&6A7&75&159&0|1|4|6|9|12&VBL_1d|VTB_1d|TRUCK_1d|TANK_1d|RL_1d|CANNON_1d&"
@@ -43,11 +50,26 @@ double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// A headless engine with an empty scene, its game-services client pointed at the server.
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// A headless engine with an empty scene and its preferences in a file, as the game's are (the
+// client keeps its commits there until the server has them), its game-services client pointed
+// at the server.
 struct Device {
+    test::TempFolder folder{"kw-services-bench"};
     std::unique_ptr<engine::Engine> engine =
-        std::make_unique<engine::Engine>(std::make_unique<engine::HeadlessBackend>(), test::checkoutAssets());
+        std::make_unique<engine::Engine>(std::make_unique<engine::HeadlessBackend>(), optionsIn(folder));
     GameServices* services = nullptr;
+
+    static engine::EngineOptions optionsIn(const test::TempFolder& folder) {
+        engine::EngineOptions options = test::checkoutAssets();
+        options.prefsPath = (folder.path() / "prefs.sqlite").string();
+        return options;
+    }
 
     explicit Device(std::uint16_t port) {
         auto scope = engine->enter();
@@ -141,23 +163,24 @@ private:
 };
 
 // The frames of one round, each timed with the save started in it (the game starts its save from
-// a delayed call inside a frame).
+// a delayed call inside a frame); the CPU time they took in all.
 double runRound(Device& device, Saver* saver, bench::Samples& frames) {
-    double total = 0;
+    double cpuMs = 0;
     int sinceSave = kFramesPerSave;
     for (int i = 0; i < kFramesPerRound; ++i) {
         const auto start = Clock::now();
+        const double cpuStart = threadCpuMs();
         if (saver && !saver->busy() && ++sinceSave >= kFramesPerSave) {
             auto scope = device.engine->enter();
             saver->start();
             sinceSave = 0;
         }
         device.frame();
-        const double ms = msSince(start);
-        frames.add(ms);
-        total += ms;
+        cpuMs += threadCpuMs() - cpuStart;
+        frames.add(msSince(start));
+        std::this_thread::sleep_until(start + kFramePeriod);
     }
-    return total;
+    return cpuMs;
 }
 
 void BM_CloudSaveFrameCost(benchmark::State& state) {
@@ -174,20 +197,21 @@ void BM_CloudSaveFrameCost(benchmark::State& state) {
     }
     bench::Samples with;
     bench::Samples without;
-    double withMs = 0;
-    double withoutMs = 0;
+    double withCpuMs = 0;
+    double withoutCpuMs = 0;
     const int savedBefore = saver.saved();
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
-            withMs += runRound(device, &saver, with);
-            withoutMs += runRound(device, nullptr, without);
+            withCpuMs += runRound(device, &saver, with);
+            withoutCpuMs += runRound(device, nullptr, without);
         }
     }
     device.framesUntil([&] { return !saver.busy(); }, "the last save did not answer");
     const int saves = saver.saved() - savedBefore;
     state.counters["saves"] = saves;
     state.counters["failed_saves"] = saver.failed();
-    state.counters["added_ms_per_save"] = saves > 0 ? (withMs - withoutMs) / saves : 0;
+    state.counters["added_ms_per_save"] = saves > 0 ? (withCpuMs - withoutCpuMs) / saves : 0;
+    state.counters["frame_cpu_ms_idle"] = withoutCpuMs / (kRounds * kFramesPerRound);
     state.counters["frame_p50_ms_saving"] = with.percentile(0.50);
     state.counters["frame_p99_ms_saving"] = with.percentile(0.99);
     state.counters["frame_max_ms_saving"] = with.max();
