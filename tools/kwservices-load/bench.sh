@@ -4,8 +4,8 @@
 # folder, then with a temporary PostgreSQL cluster (run as the system user "postgres" on a core
 # of its own). For each store and workload it finds the highest rate whose p99 stays under 10 ms
 # and prints one table row, beside the closed-loop saturation figures. The SQLite file lives in a
-# temporary folder under STORE_DIR (default: TMPDIR, or /tmp): on a disk its checkpoints' fsyncs
-# are in the figures, on /dev/shm only the CPU is.
+# temporary folder under STORE_DIR (default: TMPDIR, or /tmp), and so does the PostgreSQL
+# cluster: on a disk the stores' fsyncs are in the figures, on /dev/shm only their CPU is.
 #
 #   tools/kwservices-load/bench.sh [stores...]      (default: sqlite postgres)
 #   CONNECTIONS=64 PLAYERS=10000 SECONDS_MEASURED=5 SERVER_CORE=13 LOAD_CORES=11-12 DB_CORE=14 \
@@ -36,7 +36,6 @@ load=$PWD/build/release/tools/kwservices-load/kwservices-load
 ulimit -n "$(ulimit -Hn)"
 
 work=$(mktemp -d -t kwservices-bench-XXXXXX)
-chmod 711 "$work"  # the PostgreSQL cluster inside belongs to the user "postgres"
 server_pid=
 pg_pid=
 pg_runner=
@@ -55,6 +54,7 @@ stop_postgres() {
     fi
 }
 sqlite_dir=$(mktemp -d -p "$store_dir" kwservices-bench-store-XXXXXX)
+chmod 711 "$sqlite_dir"
 trap 'stop_server; stop_postgres; rm -rf "$work" "$sqlite_dir"' EXIT
 
 free_port() {
@@ -72,11 +72,11 @@ wait_for() {
     return 1
 }
 
-# A fresh cluster in a folder the user "postgres" owns, on loopback only, with the default
+# A fresh cluster in a folder the user "postgres" owns (its parent lets that user through), on loopback only, with the default
 # durability (fsync on, synchronous commits) so that its figures are those of a real database.
 start_postgres() {
     local port=$1
-    local folder="$work/pg"
+    local folder="$sqlite_dir/pg"
     rm -rf "$folder"
     mkdir -p "$folder"
     chown postgres "$folder"
@@ -146,7 +146,7 @@ passes() {
     python3 -c "import sys; sys.exit(0 if $p99 < $p99_limit_ms and $got >= 0.97 * $asked else 1)"
 }
 
-echo "kwservices $(git rev-parse --short HEAD) on $(nproc) cores ($(lscpu | sed -n 's/^Model name: *//p')); server on core $server_core with $server_threads I/O thread(s) and $server_workers worker(s), generator on $load_cores, $connections connections, $seconds s per run, $players players on the board for reads; SQLite in $store_dir; kwservices runs with --hash-cost min and --account-limit 0 (set-up only); load average $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "kwservices $(git rev-parse --short HEAD) on $(nproc) cores ($(lscpu | sed -n 's/^Model name: *//p')); server on core $server_core with $server_threads I/O thread(s) and $server_workers worker(s), generator on $load_cores, $connections connections, $seconds s per run, $players players on the board for reads; stores in $store_dir; kwservices runs with --hash-cost min and --account-limit 0 (set-up only); load average $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
 echo "| store | workload | closed loop: req/s, p50 ms, p99 ms, max ms, server CPU | highest rate at p99 < $p99_limit_ms ms: req/s, p50 ms, p99 ms, max ms, server CPU |"
 echo "|---|---|---|---|"
