@@ -16,6 +16,7 @@
 #include <string_view>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -100,6 +101,21 @@ void checkResponse(const kwservices::ApiResponse& response) {
 }
 
 }  // namespace
+
+// The target links all of the server and its libraries: with that many coverage features,
+// libFuzzer's entropic scheduling spends nearly all its time weighing them (over 70% in
+// UpdateFeatureFrequency, 48 inputs in 5 s against 1,600 without). Off unless asked for.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    static std::vector<char*> args(*argv, *argv + *argc);
+    static char entropicOff[] = "-entropic=0";
+    for (const char* arg : args)
+        if (std::string_view(arg).starts_with("-entropic=")) return 0;
+    args.insert(args.begin() + 1, entropicOff);
+    args.push_back(nullptr);
+    *argc = static_cast<int>(args.size()) - 1;
+    *argv = args.data();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     spdlog::set_level(spdlog::level::off);
