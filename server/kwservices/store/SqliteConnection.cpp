@@ -26,7 +26,10 @@ SqliteConnection::SqliteConnection(const std::string& path) {
     try {
         // NORMAL loses no committed data in WAL mode short of a power cut, and saves an fsync
         // per commit.
-        execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON;");
+        // SqliteCheckpointer checkpoints, off the requests' path.
+        execute(
+            "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON; "
+            "PRAGMA wal_autocheckpoint = 0;");
     } catch (const std::exception& e) {
         sqlite3_close(db_);
         throw std::runtime_error("cannot open the SQLite store " + path + ": " + e.what());

@@ -75,6 +75,7 @@ SqliteStore::SqliteStore(const std::string& path)
         throw std::runtime_error("the SQLite store needs the path of a file (sqlite:PATH)");
     const Pool::Lease connection = pool_.acquire();
     migrate(*connection);
+    checkpointer_.emplace(path);
 }
 
 void SqliteStore::migrate(SqliteConnection& connection) {

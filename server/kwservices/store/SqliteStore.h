@@ -2,10 +2,12 @@
 // The embedded store: one SQLite file in WAL mode. Worker threads each lease a connection of
 // their own, so reads run side by side; writes take turns, as SQLite allows one writer.
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "kwservices/store/BoardCache.h"
 #include "kwservices/store/ConnectionPool.h"
+#include "kwservices/store/SqliteCheckpointer.h"
 #include "kwservices/store/SqliteConnection.h"
 #include "kwservices/store/Store.h"
 
@@ -54,6 +56,7 @@ private:
     std::mutex writer_;
     BoardCache cache_;
     int schemaVersion_ = 0;
+    std::optional<SqliteCheckpointer> checkpointer_;  // last: it starts once the file is migrated
 };
 
 }  // namespace kwservices
