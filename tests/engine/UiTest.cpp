@@ -303,6 +303,19 @@ TEST_F(InputFieldTest, ReturnOrATapElsewhereEndsTheEditOnce) {
     EXPECT_FALSE(field->isFocused());
 }
 
+TEST_F(InputFieldTest, AMaskedFieldShowsADotPerCharacterAndKeepsTheText) {
+    field->setMasked(true);
+    tap({960, 540});
+    typeAndFrame("pé1");
+    EXPECT_EQ(field->text(), "pé1");
+    EXPECT_EQ(field->textComponent->text, "\u2022\u2022\u2022");
+    h.engine().injectText({"", true});
+    h.frame();
+    EXPECT_EQ(field->textComponent->text, "\u2022\u2022");
+    field->setMasked(false);
+    EXPECT_EQ(field->textComponent->text, "pé");
+}
+
 class CountingPanel : public engine::DevPanel {
 public:
     std::vector<std::string> clicked;

@@ -16,12 +16,12 @@
 #include "platform/input/WorldRaycaster.h"
 #include "platform/locale/Localization.h"
 #include "platform/net/LanSession.h"
-#include "platform/rooms/RoomService.h"
 #include "platform/notify/NotificationSchedule.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/purchases/SandboxStore.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/rooms/RoomService.h"
 #include "platform/ui/FocusNavigator.h"
 #include "platform/ui/FocusRing.h"
 #include "platform/ui/UiRaycaster.h"
@@ -59,6 +59,8 @@ Engine::Engine(std::unique_ptr<Backend> backend, EngineOptions options)
     locale_ = std::make_unique<Localization>();
     locale_->load(assetDir_ + "/locale");
     locale_->setLanguage(options.language.empty() ? Localization::systemLanguage() : options.language);
+    // Platform screens that the engine does not build (the game services') read their phrases here.
+    runtime_.provide<Localization>(locale_.get());
     notifications_ = std::make_unique<NotificationSchedule>(*prefs_);
     runtime_.provide<INotifications>(notifications_.get());
     // Without a renderer nobody can tap the purchase sheet.

@@ -4,6 +4,10 @@
 // every scene's, in the scene that survives scene loads, and its backdrop takes every pointer hit
 // while open. The client drives it: it opens the sheet, sends what the player submitted, and
 // shows the server's answer (an error keeps the sheet open) or closes it.
+//
+// The sheet checks the name and password before it submits (the services' own rules, told in the
+// player's words), waits on its own as soon as it submits, and Cancel or the back key close it
+// before onCancel runs. Return submits as "Sign in"; Tab moves between the fields.
 #include <functional>
 #include <string>
 
@@ -11,7 +15,10 @@
 
 namespace engine {
 
+class Button;
 class GameObject;
+class InputField;
+class Text;
 
 class SignInSheet {
 public:
@@ -31,7 +38,19 @@ public:
     bool isOpen() const;
 
 private:
+    // Why the name and password cannot be submitted, as a phrase name; empty when they can.
+    static std::string problemWith(const std::string& name, const std::string& password);
+    void build();
+    void submit(bool create);
+    void cancel();
+    void setMessage(const std::string& text, bool refusal);
+
     Ref<GameObject> root_;
+    Ref<InputField> name_, password_;
+    Ref<Text> message_;
+    Ref<Button> submit_, create_, cancel_;
+    bool waiting_ = false;
+    bool creating_ = false;  // what the last submit asked for, for the waiting text
     Submit onSubmit_;
     std::function<void()> onCancel_;
 };

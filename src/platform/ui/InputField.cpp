@@ -34,6 +34,12 @@ void removeLastCodePoint(std::string& s) {
     if (!s.empty()) s.pop_back();
 }
 
+std::string dots(int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += "\u2022";
+    return out;
+}
+
 // Typed text without control characters (a line break would end a one-line field).
 std::string printable(const std::string& utf8) {
     std::string out;
@@ -50,6 +56,11 @@ void InputField::setText(std::string text) {
     text_ = std::move(text);
     refreshLabels();
     onValueChanged.invoke(text_);
+}
+
+void InputField::setMasked(bool masked) {
+    masked_ = masked;
+    refreshLabels();
 }
 
 void InputField::activate() { eventSystem().setSelected(&gameObject()); }
@@ -103,7 +114,7 @@ void InputField::onDisable() {
 }
 
 void InputField::refreshLabels() {
-    if (Text* label = textComponent.get()) label->text = text_;
+    if (Text* label = textComponent.get()) label->text = masked_ ? dots(codePointCount(text_)) : text_;
     if (Text* hint = placeholder.get()) hint->setEnabled(text_.empty());
 }
 

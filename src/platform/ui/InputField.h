@@ -2,7 +2,8 @@
 // A one-line text entry. A press on it focuses it (it becomes the event system's selected
 // object); typed text arrives as text input events, which the event system sends to the
 // selected object. Return, a press elsewhere or deactivation ends the
-// edit (onEndEdit). The label shows the text; the placeholder shows while the text is empty.
+// edit (onEndEdit). The label shows the text (a dot per character when masked, for passwords);
+// the placeholder shows while the text is empty.
 #include <string>
 
 #include "platform/core/Event.h"
@@ -24,6 +25,10 @@ public:
     // Cut to the character limit; listeners run when the text changes.
     void setText(std::string text);
 
+    // A masked field's label shows only a dot per character, so its text never reaches a Text.
+    void setMasked(bool masked);
+    bool masked() const { return masked_; }
+
     bool isFocused() const { return focused_; }
     void activate();
     void deactivate();
@@ -44,6 +49,7 @@ private:
     void refreshLabels();
     std::string text_;
     bool focused_ = false;
+    bool masked_ = false;
     long long selectedFrame_ = -1;
 };
 
