@@ -33,10 +33,13 @@ struct ApiOptions {
     std::size_t maxBodyBytes = 16384;
     int signInAttemptsPerMinute = 10;  // per name and per peer
     int accountsPerMinutePerPeer = 10;
+    // libsodium's Argon2id limits: "min" (tests and load set-ups only), "interactive", "moderate".
+    std::string hashCost = "interactive";
 };
 
 class Api {
 public:
+    // Throws std::invalid_argument on an unknown hash cost.
     Api(Store& store, ApiOptions options);
     ~Api();
     Api(const Api&) = delete;

@@ -69,7 +69,8 @@ public:
     virtual std::optional<Account> accountOfSession(const std::string& tokenHash) = 0;
     virtual bool removeSession(const std::string& tokenHash) = 0;
 
-    // The account's saves, the most recently modified first, at most `limit`.
+    // The account's saves, the most recently modified first, at most `limit`; their data is left
+    // empty (a listing shows only what describes them).
     virtual std::vector<SavedGame> listSaves(std::int64_t accountId, int limit) = 0;
     virtual std::optional<SavedGame> loadSave(std::int64_t accountId, const std::string& name) = 0;
     // The commit is written when its base version is the stored one (0: none stored); on a stale
