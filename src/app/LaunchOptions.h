@@ -24,5 +24,6 @@ struct LaunchOptions {
     int lanPort = 0;                // 0: the session's own default, for this and the two below
     int lanDiscoveryPort = 0;
     std::string lanBroadcast;
-    std::string rooms;  // every online region connects to this room service (HOST[:PORT])
+    std::string rooms;     // every online region connects to this room service (HOST[:PORT])
+    std::string services;  // the game services' server (HOST[:PORT]) instead of the configured one
 };

@@ -35,6 +35,7 @@
 #include "platform/core/AssetLocator.h"
 #include "platform/core/Random.h"
 #include "platform/engine/Engine.h"
+#include "platform/gameservices/GameServices.h"
 #include "platform/net/LanAddress.h"
 #include "platform/net/LanSession.h"
 #include "platform/notify/NotificationSchedule.h"
@@ -83,6 +84,10 @@ void addNetworkOptions(CLI::App& cli, LaunchOptions& launch) {
     cli.add_option("--rooms", launch.rooms,
                    "Room service of online battles for every region, instead of the regions file (default port: "
                    "5055)")
+        ->check(optionChecks::hostAndPort());
+    cli.add_option("--services", launch.services,
+                   "Game services' server for sign-in, cloud saves and leaderboards, instead of the services file "
+                   "(default port: 5080)")
         ->check(optionChecks::hostAndPort());
     cli.add_option("--replay", launch.replay,
                    "Play back a replay file (replays are kept in the replays folder beside the preferences)")
@@ -273,6 +278,10 @@ void applyNetworkSettings(const LaunchOptions& launch) {
     if (!launch.lanBroadcast.empty()) settings.broadcastAddress = launch.lanBroadcast;
     if (const auto rooms = engine::parseHostAndPort(launch.rooms, kDefaultRoomsPort))
         engine::RoomService::current().settings.endpointOverride = engine::RoomEndpoint{rooms->host, rooms->port};
+    constexpr std::uint16_t kDefaultServicesPort = 5080;  // the port of the game's services file
+    if (const auto services = engine::parseHostAndPort(launch.services, kDefaultServicesPort))
+        engine::GameServices::current().settings.endpointOverride =
+            engine::GameServicesEndpoint{services->host, services->port};
 }
 
 // The scene the run starts in, its choices made as the home screen would make them.

@@ -16,6 +16,7 @@
 #include "platform/gameservices/SignInSheet.h"
 #include "platform/input/Input.h"
 #include "platform/locale/Localization.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
@@ -208,6 +209,34 @@ TEST_F(GameServicesScreens, TheSheetSubmitsWhatWasTypedAndThePasswordIsNeverShow
     EXPECT_FALSE(sheet.isOpen());
     EXPECT_EQ(cancelled, 1);
     for (const std::string& t : allTexts()) EXPECT_EQ(t.find("correct"), std::string::npos) << t;
+}
+
+TEST_F(GameServicesScreens, ReturnIsAFocusedButtonsClickAndOtherwiseSignsIn) {
+    openSheet();
+    h.tap("ServicesSignInName");
+    type("Ada");
+    h.pressKey(Key::Tab);
+    type("12345678");
+    h.pressKey(Key::Tab);
+    h.pressKey(Key::Tab);
+    ASSERT_EQ(h.engine().focus().focused(), &h.get("ServicesSignInCreate"));
+    h.pressKey(Key::Return);
+    ASSERT_EQ(submitted.size(), 1u) << "one submission, by the focused button";
+    EXPECT_TRUE(submitted[0].create);
+}
+
+TEST_F(GameServicesScreens, TheBackKeyClosesOnlyTheTopmostScreen) {
+    openSaves();
+    openSheet();
+    h.pressKey(Key::Back);
+    EXPECT_FALSE(sheet.isOpen());
+    EXPECT_TRUE(saves.isOpen());
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(closed, 0);
+    h.pressKey(Key::Back);
+    EXPECT_FALSE(saves.isOpen());
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(scene().backPresses, 0);
 }
 
 TEST_F(GameServicesScreens, TheSheetRefusesANameOrPasswordOutsideTheRulesInThePlayersWords) {

@@ -71,6 +71,8 @@ Engine::Engine(std::unique_ptr<Backend> backend, EngineOptions options)
     runtime_.provide<IAdvertisingService>(houseAds_.get());
     // Where each online region's room service is, read once: the game connects from several scenes.
     RoomService::current().settings.regions = RoomRegions::load(assetDir_);
+    // Where the game services are, likewise; a test or the command line may point elsewhere after.
+    GameServices::current().settings.config = GameServicesConfig::load(assetDir_);
 }
 
 void Engine::provideAdvertising(IAdvertisingService& service) { runtime_.provide<IAdvertisingService>(&service); }

@@ -128,12 +128,17 @@ public:
     void Authenticate(bool silent, AuthCallback callback);
     // Revokes the session on the server (best effort) and forgets it on this device at once.
     void SignOut();
+    // What the sign-in sheet's buttons do, reachable without the sheet for scripted runs: submit
+    // the fields (`create`: "Create account"), or cancel. Nothing happens with no sign-in waiting.
+    void submitSignIn(const std::string& name, const std::string& password, bool create);
+    void cancelSignIn();
+    bool signInWaiting() const;  // an interactive sign-in is waiting for the player
 
     void OpenWithAutomaticConflictResolution(const std::string& filename, DataSource source,
                                              ConflictResolutionStrategy strategy, OpenCallback callback);
     void ReadBinaryData(const SavedGameMetadata& game, ReadCallback callback);
     void CommitUpdate(const SavedGameMetadata& game, const SavedGameMetadataUpdate& update,
-                      std::vector<std::uint8_t> data, CommitCallback callback);
+                      const std::vector<std::uint8_t>& data, CommitCallback callback);
     void FetchAllSavedGames(DataSource source, SavesCallback callback);
     void Delete(const SavedGameMetadata& game, std::function<void(SavedGameRequestStatus)> callback);
 

@@ -3,11 +3,9 @@
 #include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "platform/core/UserConfigFile.h"
 #include "platform/net/LanAddress.h"
 #include "platform/rooms/RoomService.h"
 
@@ -18,33 +16,15 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
-constexpr const char* kAppFolder = "artillery-battle";
-
-std::string absoluteEnv(const char* name) {
-    const char* value = std::getenv(name);
-    // Relative values are invalid for XDG and would depend on the working directory.
-    return value && fs::path(value).is_absolute() ? value : "";
-}
-
-fs::path userFile() {
-    if (const std::string xdg = absoluteEnv("XDG_CONFIG_HOME"); !xdg.empty())
-        return fs::path(xdg) / kAppFolder / "regions.json";
-    if (const std::string home = absoluteEnv("HOME"); !home.empty())
-        return fs::path(home) / ".config" / kAppFolder / "regions.json";
-    return {};
-}
-
 std::optional<RoomRegions> fail(std::string& error, std::string why) {
     error = std::move(why);
     return std::nullopt;
 }
 
 std::optional<RoomRegions> readFile(const fs::path& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return fail(error, "it cannot be opened");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return RoomRegions::parse(text.str(), error);
+    const std::optional<std::string> text = readTextFile(path);
+    if (!text) return fail(error, "it cannot be opened");
+    return RoomRegions::parse(*text, error);
 }
 
 }  // namespace
@@ -68,7 +48,7 @@ std::optional<RoomRegions> RoomRegions::parse(const std::string& text, std::stri
 
 RoomRegions RoomRegions::load(const std::string& assetDir) {
     std::string error;
-    if (const fs::path user = userFile(); !user.empty() && fs::exists(user)) {
+    if (const fs::path user = userConfigFile("regions.json"); !user.empty() && fs::exists(user)) {
         if (auto read = readFile(user, error)) return *read;
         spdlog::warn("The room service regions of {} are ignored: {}", user.string(), error);
     }
