@@ -46,19 +46,29 @@ const std::array<Route, 11> kRoutes{{
     {"GET", "/v1/leaderboards/{id}", true, leaderboard_routes::show},
 }};
 
-// The placeholders' values when `segments` fit `pattern`, else nullopt.
-std::optional<std::vector<std::string>> match(std::string_view pattern, const std::vector<std::string>& segments) {
+// The placeholders' values when `segments` fit the pattern's, else nullopt.
+std::optional<std::vector<std::string>> match(const std::vector<std::string>& pattern,
+                                              const std::vector<std::string>& segments) {
+    if (pattern.size() != segments.size()) return std::nullopt;
     std::vector<std::string> values;
-    const RequestTarget parts(pattern);
-    if (parts.segments().size() != segments.size()) return std::nullopt;
     for (std::size_t i = 0; i < segments.size(); ++i) {
-        const std::string& expected = parts.segments()[i];
-        if (expected.front() == '{')
+        if (pattern[i].front() == '{')
             values.push_back(segments[i]);
-        else if (expected != segments[i])
+        else if (pattern[i] != segments[i])
             return std::nullopt;
     }
     return values;
+}
+
+// Each route's pattern split once, in the routes' order.
+const std::vector<RequestTarget>& patterns() {
+    static const std::vector<RequestTarget> split = [] {
+        std::vector<RequestTarget> out;
+        out.reserve(kRoutes.size());
+        for (const Route& route : kRoutes) out.emplace_back(route.pattern);
+        return out;
+    }();
+    return split;
 }
 
 ApiResponse refusal(const ApiError& error) {
@@ -93,6 +103,13 @@ std::string_view loggedMethod(const std::string& method) {
     return "other";
 }
 
+// A store's reason up to its first line: PostgreSQL's detail lines may quote a row's values (a
+// hash, a record), which a log must never hold.
+std::string_view headline(const char* reason) {
+    const std::string_view text(reason);
+    return text.substr(0, std::min<std::size_t>(text.find('\n'), 200));
+}
+
 }  // namespace
 
 struct Api::State {
@@ -106,8 +123,9 @@ ApiResponse Api::State::dispatch(const ApiRequest& request, std::string_view& pa
     if (request.body.size() > context.options.maxBodyBytes) throw ApiError{413, "the body is too big"};
     const RequestTarget target(request.target);
     std::string allowed;
-    for (const Route& route : kRoutes) {
-        auto values = match(route.pattern, target.segments());
+    for (std::size_t i = 0; i < kRoutes.size(); ++i) {
+        const Route& route = kRoutes[i];
+        auto values = match(patterns()[i].segments(), target.segments());
         if (!values) continue;
         pattern = route.pattern;
         if (request.method != route.method) {
@@ -134,7 +152,7 @@ ApiResponse Api::handle(const ApiRequest& request) {
     } catch (const ApiError& error) {
         response = refusal(error);
     } catch (const std::exception& failure) {
-        spdlog::error("kwservices: {} {} failed: {}", loggedMethod(request.method), pattern, failure.what());
+        spdlog::error("kwservices: {} {} failed: {}", loggedMethod(request.method), pattern, headline(failure.what()));
         response = errorResponse(500, "internal error");
     }
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;

@@ -54,7 +54,8 @@ void HttpSession::readRequest() {
     limitParser(*parser_);
     continued_ = false;
     // A request already in the buffer (pipelined) has started: it gets the shorter time.
-    stream_.expires_after(buffer_.size() == 0 ? server_.options().idleTimeout : server_.options().requestTimeout);
+    started_ = buffer_.size() > 0;
+    stream_.expires_after(started_ ? server_.options().requestTimeout : server_.options().idleTimeout);
     readSome();
 }
 
@@ -76,7 +77,9 @@ void HttpSession::onRead(const boost::system::error_code& error) {
         dispatch();
         return;
     }
-    stream_.expires_after(server_.options().requestTimeout);
+    // One deadline for the whole rest of the request, however it trickles in.
+    if (!started_) stream_.expires_after(server_.options().requestTimeout);
+    started_ = true;
     if (wantsContinue())
         sendContinue();
     else

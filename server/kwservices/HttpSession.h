@@ -49,6 +49,7 @@ private:
     HttpServer& server_;
     std::string peer_;
     bool refused_;
+    bool started_ = false;    // bytes of this request have come: it runs on the shorter deadline
     bool continued_ = false;  // "100 Continue" has gone out for this request
 };
 

@@ -125,6 +125,23 @@ TEST_F(KwservicesApiListener, SilentAndUnfinishedConnectionsAreClosed) {
     EXPECT_EQ(readToEnd(unfinished), "");
 }
 
+TEST_F(KwservicesApiListener, ARequestTricklingInIsClosedAtItsDeadline) {
+    auto socket = connect();
+    asio::write(socket, asio::buffer(std::string("POST /v1/sessions HTTP/1.1\r\nContent-Length: 1000\r\n\r\n")));
+    // A byte of the body every 50 ms would keep a deadline that each read moved alive for ever.
+    bool closed = false;
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (!closed && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(50ms);
+        boost::system::error_code error;
+        asio::write(socket, asio::buffer(std::string("a")), error);
+        pollfd readable{socket.native_handle(), POLLIN, 0};
+        char peeked = 0;
+        closed = error || (poll(&readable, 1, 0) > 0 && recv(socket.native_handle(), &peeked, 1, MSG_PEEK) <= 0);
+    }
+    EXPECT_TRUE(closed);
+}
+
 TEST_F(KwservicesApiListener, AnOversizedRequestIsAnsweredBeforeTheConnectionCloses) {
     auto socket = connect();
     const std::string body(20000, 'x');

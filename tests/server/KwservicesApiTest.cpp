@@ -1,10 +1,13 @@
 // kwservices over real HTTP on loopback: a real process on a free port, against each store.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -43,6 +46,8 @@ struct StoreKind {
     std::vector<std::string> (*arguments)();
     bool installed;
 };
+
+void PrintTo(const StoreKind& kind, std::ostream* out) { *out << kind.name; }
 
 // KwservicesProcess's own: a SQLite file in the server's folder.
 std::vector<std::string> sqliteStore() { return {}; }
@@ -103,8 +108,10 @@ TEST_P(KwservicesApiTest, AccountsSignInAndSignOut) {
     EXPECT_EQ(alice.token.find_first_not_of("0123456789abcdef"), std::string::npos);
     EXPECT_EQ(client().get("/v1/me", alice.token).json(), json({{"id", alice.id}, {"name", "Alice_1"}}));
 
-    const auto taken = client().post("/v1/accounts", {{"name", "Alice_1"}, {"password", "another one"}});
-    EXPECT_EQ(taken.status, 409);
+    for (const char* same : {"Alice_1", "alice_1"}) {
+        const auto taken = client().post("/v1/accounts", {{"name", same}, {"password", "another one"}});
+        EXPECT_EQ(taken.status, 409) << same;
+    }
 
     const auto signedIn = client().post("/v1/sessions", {{"name", "Alice_1"}, {"password", kPassword}});
     ASSERT_EQ(signedIn.status, 200);
@@ -440,6 +447,16 @@ INSTANTIATE_TEST_SUITE_P(Stores, KwservicesApiTest,
                          ::testing::Values(StoreKind{"SQLite", sqliteStore, true},
                                            StoreKind{"Postgres", postgresStore, test::PostgresProcess::installed()}),
                          storeName);
+
+TEST(KwservicesApiProgram, StopsCleanlyOnSigterm) {
+    test::KwservicesProcess server({"--hash-cost", "min"});
+    ASSERT_TRUE(server.ready()) << server.log();
+    EXPECT_NE(server.log().find("kwservices: listening on 127.0.0.1:" + std::to_string(server.port())),
+              std::string::npos);
+    ::kill(server.process().pid(), SIGTERM);
+    EXPECT_EQ(server.process().waitFor(std::chrono::seconds(20)), 0) << server.log();
+    EXPECT_NE(server.log().find("kwservices: stopping"), std::string::npos) << server.log();
+}
 
 TEST(KwservicesApiProgram, AStoreThatDoesNotOpenStopsItWithoutRepeatingThePassword) {
     test::TempFolder folder("kw-services");
