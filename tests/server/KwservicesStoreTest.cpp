@@ -37,18 +37,17 @@ public:
     virtual ~Database() = default;
     virtual std::string location() const = 0;  // what openStore takes
     virtual int latestVersion() const = 0;
-    // Records a schema version directly in the database, as a newer program would.
-    virtual void recordSchemaVersion(int version) = 0;
+    // Runs SQL on the database directly, as another program would.
+    virtual void execute(const std::string& sql) = 0;
 };
 
 class SqliteDatabase : public Database {
 public:
     std::string location() const override { return "sqlite:" + file(); }
     int latestVersion() const override { return kwservices::sqliteMigrations().back().version; }
-    void recordSchemaVersion(int version) override {
+    void execute(const std::string& sql) override {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
-        const std::string sql = "INSERT INTO schema_version VALUES (" + std::to_string(version) + ", 'newer', 0)";
         EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
         sqlite3_close(db);
     }
@@ -64,10 +63,10 @@ public:
     PostgresDatabase() : conninfo_(server().createDatabase("kw_store_" + std::to_string(++made_))) {}
     std::string location() const override { return "postgres:" + conninfo_; }
     int latestVersion() const override { return kwservices::postgresMigrations().back().version; }
-    void recordSchemaVersion(int version) override {
+    void execute(const std::string& sql) override {
         pqxx::connection db(conninfo_);
         pqxx::work work(db);
-        work.exec_params("INSERT INTO schema_version VALUES ($1, 'newer', 0)", version);
+        work.exec(sql);
         work.commit();
     }
 
@@ -171,13 +170,32 @@ TEST_P(KwservicesStoreTest, AFreshStoreIsAtTheLatestSchemaAndReopensWithItsData)
 
 TEST_P(KwservicesStoreTest, AStoreOfANewerSchemaIsRefused) {
     store.reset();
-    database->recordSchemaVersion(database->latestVersion() + 1);
+    database->execute("INSERT INTO schema_version VALUES (" + std::to_string(database->latestVersion() + 1) +
+                      ", 'newer', 0)");
     try {
         kwservices::openStore(database->location());
         FAIL() << "a newer store was opened";
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("newer"), std::string::npos) << e.what();
     }
+}
+
+TEST_P(KwservicesStoreTest, AStoreOfTheFirstSchemaIsMigratedWithItsData) {
+    const std::unique_ptr<Database> older = GetParam().make();
+    const bool sqlite = GetParam().name == "Sqlite";
+    older->execute(
+        "CREATE TABLE schema_version (version INTEGER PRIMARY KEY, name TEXT NOT NULL, applied_at BIGINT NOT NULL);" +
+        std::string(sqlite ? kwservices::sqliteMigrations()[0].sql : kwservices::postgresMigrations()[0].sql) +
+        "INSERT INTO schema_version VALUES (1, '001_initial', 0);"
+        "INSERT INTO accounts (name, password_hash) VALUES ('Alice', 'a'), ('Bob', 'b');"
+        "INSERT INTO scores SELECT 'kw_experience', id, 10 * id, 0 FROM accounts;");
+    const auto migrated = kwservices::openStore(older->location());
+    EXPECT_EQ(migrated->schemaVersion(), older->latestVersion());
+    const auto alice = migrated->accountByName("Alice");
+    ASSERT_TRUE(alice);
+    EXPECT_EQ(migrated->scoreOf(kBoard, alice->account.id)->rank, 2);
+    migrated->submitScore(kBoard, alice->account.id, 1000, 1);
+    EXPECT_EQ(migrated->scoreOf(kBoard, alice->account.id)->rank, 1);
 }
 
 TEST_P(KwservicesStoreTest, AccountsHaveUniqueNamesWhateverTheirCase) {
@@ -377,6 +395,28 @@ TEST_P(KwservicesStoreTest, TheRowsAroundAPlayerStopAtTheEndsOfTheBoard) {
     }
 }
 
+TEST_P(KwservicesStoreTest, RanksFollowEveryChangeOfTheBoardFromThisStoreOrAnother) {
+    const std::vector<std::int64_t> ids = board({50, 40, 30});
+    const auto other = kwservices::openStore(database->location());
+    EXPECT_EQ(store->scoreOf(kBoard, ids[2])->rank, 3);
+    EXPECT_EQ(other->scoreOf(kBoard, ids[2])->rank, 3);
+
+    store->submitScore(kBoard, ids[2], 45, 10);
+    store->submitScore(kBoard, ids[1], 35, 11);  // no change
+    EXPECT_EQ(store->scoreOf(kBoard, ids[2])->rank, 2);
+    EXPECT_EQ(other->scoreOf(kBoard, ids[2])->rank, 2);
+
+    other->submitScore(kBoard, ids[1], 60, 12);
+    const std::int64_t newcomer = account("newcomer");
+    other->submitScore(kBoard, newcomer, 50, 13);
+    for (Store* reader : {store.get(), other.get()}) {
+        const std::vector<ScoreEntry> around = reader->scoresAround(kBoard, ids[0], 1);
+        EXPECT_EQ(namesOf(around), (std::vector<std::string>{"p1", "p0", "newcomer"}));
+        EXPECT_EQ(ranksOf(around), (std::vector<std::int64_t>{1, 2, 2}));
+        EXPECT_EQ(reader->scoreOf(kBoard, ids[2])->rank, 4);
+    }
+}
+
 TEST_P(KwservicesStoreTest, AnAccountWithoutAScoreHasNoRowOnTheBoard) {
     board({10, 20});
     const std::int64_t alice = account("Alice");
@@ -384,6 +424,18 @@ TEST_P(KwservicesStoreTest, AnAccountWithoutAScoreHasNoRowOnTheBoard) {
     EXPECT_TRUE(store->scoresAround(kBoard, alice, 2).empty());
     EXPECT_FALSE(store->scoreOf(kBoard, 424242));
     EXPECT_TRUE(store->topScores("empty", 10).empty());
+}
+
+TEST_P(KwservicesStoreTest, ConnectionsLostWhenTheDatabaseRestartsAreMadeAgain) {
+    if (GetParam().name == "Sqlite") GTEST_SKIP() << "a SQLite file has no connections to lose";
+    const std::int64_t alice = account("Alice");
+    commit(alice, "slot", 0, 1, "before");
+    // What a restart or a failover does to every session of the store.
+    database->execute(
+        "SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+        "WHERE datname = current_database() AND pid <> pg_backend_pid()");
+    EXPECT_EQ(commit(alice, "slot", 1, 2, "after").save.version, 2);
+    EXPECT_EQ(store->loadSave(alice, "slot")->data, "after");
 }
 
 TEST_P(KwservicesStoreTest, CommitsRacingOnOneSaveLoseNoWinner) {

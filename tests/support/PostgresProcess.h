@@ -43,9 +43,14 @@ public:
 
     bool ready() const { return ready_; }
     std::uint16_t port() const { return port_; }
+    // What initdb and the server printed.
     std::string log() const {
-        std::ifstream in(folder_.path() / "postgres.log");
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        std::string text;
+        for (const char* name : {"initdb.log", "postgres.log"}) {
+            std::ifstream in(folder_.path() / name);
+            text += std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        return text;
     }
 
     // The CONNINFO of the database "kw", made at start, or of another on this server.

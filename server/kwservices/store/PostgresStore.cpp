@@ -3,13 +3,13 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
-#include <chrono>
 #include <pqxx/pqxx>
 #include <stdexcept>
 
 #include "kwservices/store/BoardRanks.h"
 #include "kwservices/store/CommitRule.h"
 #include "kwservices/store/Migrations.h"
+#include "kwservices/store/PostgresBoardReader.h"
 
 namespace kwservices {
 
@@ -47,36 +47,20 @@ constexpr Statement kStatements[] = {
      "description = excluded.description, play_time_ms = excluded.play_time_ms, version = excluded.version, "
      "modified_at = excluded.modified_at, data = excluded.data"},
     {"delete_save", "DELETE FROM saves WHERE account_id = $1 AND name = $2"},
-    // The upsert locks the row even when it keeps the better score, so the best read after it in
-    // the same transaction is this submission's outcome.
-    {"submit_score",
+    {"score_row", "SELECT score, reached_at FROM scores WHERE board = $1 AND account_id = $2 FOR UPDATE"},
+    // Returns whether the row is new; nothing when another node's better score came first.
+    {"write_score",
      "INSERT INTO scores (board, account_id, score, reached_at) VALUES ($1, $2, $3, $4) "
      "ON CONFLICT (board, account_id) DO UPDATE SET score = excluded.score, reached_at = excluded.reached_at "
-     "WHERE excluded.score > scores.score"},
+     "WHERE excluded.score > scores.score RETURNING (xmax = 0)"},
     {"best_score", "SELECT score FROM scores WHERE board = $1 AND account_id = $2"},
+    {"raise_board_version",
+     "INSERT INTO board_versions (board, version) VALUES ($1, 1) "
+     "ON CONFLICT (board) DO UPDATE SET version = board_versions.version + 1 RETURNING version"},
     {"top_scores",
      "SELECT s.score, s.account_id, a.name FROM scores s JOIN accounts a ON a.id = s.account_id "
      "WHERE s.board = $1 ORDER BY s.score DESC, s.reached_at, s.account_id LIMIT $2"},
-    {"better_count", "SELECT count(*) FROM scores WHERE board = $1 AND score > $2"},
-    {"score_of",
-     "SELECT s.score, a.name, (SELECT count(*) FROM scores b WHERE b.board = s.board AND b.score > s.score) "
-     "FROM scores s JOIN accounts a ON a.id = s.account_id WHERE s.board = $1 AND s.account_id = $2"},
-    // The row's 0-based place in the board's order: the better scores and the equal ones reached first.
-    {"place_of",
-     "SELECT (SELECT count(*) FROM scores b WHERE b.board = s.board AND b.score > s.score) + "
-     "(SELECT count(*) FROM scores b WHERE b.board = s.board AND b.score = s.score "
-     "AND (b.reached_at, b.account_id) < (s.reached_at, s.account_id)) "
-     "FROM scores s WHERE s.board = $1 AND s.account_id = $2"},
-    {"score_window",
-     "SELECT w.score, w.account_id, a.name FROM (SELECT score, reached_at, account_id FROM scores WHERE board = $1 "
-     "ORDER BY score DESC, reached_at, account_id LIMIT $2 OFFSET $3) w JOIN accounts a ON a.id = w.account_id "
-     "ORDER BY w.score DESC, w.reached_at, w.account_id"},
 };
-
-std::int64_t nowUnixMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 
 // libpq's messages name the host and the user, not the password; this makes sure of it.
 std::string withoutPassword(std::string message, const std::string& conninfo) {
@@ -124,6 +108,8 @@ std::unique_ptr<pqxx::connection> PostgresStore::connect() const {
     try {
         auto connection = std::make_unique<pqxx::connection>(conninfo_);
         for (const Statement& statement : kStatements) connection->prepare(statement.name, statement.sql);
+        for (const auto& statement : PostgresBoardReader::statements())
+            connection->prepare(statement.name, statement.sql);
         return connection;
     } catch (const std::exception& e) {
         throw std::runtime_error("cannot reach the PostgreSQL store: " + withoutPassword(e.what(), conninfo_));
@@ -140,8 +126,10 @@ void PostgresStore::migrate(pqxx::connection& connection) {
     const std::span<const Migration> pending = pendingMigrations(postgresMigrations(), version, "the PostgreSQL store");
     for (const Migration& step : pending) {
         work.exec(step.sql);
-        work.exec_params("INSERT INTO schema_version (version, name, applied_at) VALUES ($1, $2, $3)", step.version,
-                         std::string(step.name), nowUnixMs());
+        work.exec_params(
+            "INSERT INTO schema_version (version, name, applied_at) "
+            "VALUES ($1, $2, (extract(epoch FROM now()) * 1000)::bigint)",
+            step.version, std::string(step.name));
     }
     work.commit();
     schemaVersion_ = pending.empty() ? version : pending.back().version;
@@ -149,15 +137,20 @@ void PostgresStore::migrate(pqxx::connection& connection) {
 
 template <typename Work>
 auto PostgresStore::withConnection(Work&& work) {
-    Pool::Lease connection = pool_.acquire();
-    try {
-        return work(*connection);
-    } catch (const pqxx::broken_connection&) {
-        connection.discard();
-        throw std::runtime_error("the PostgreSQL store is unreachable");
-    } catch (const pqxx::in_doubt_error&) {
-        connection.discard();
-        throw std::runtime_error("the PostgreSQL store went away during a commit");
+    // Pooled connections all break when the database restarts or fails over; the first use of
+    // each then tries once more on a new one. Nothing was committed when a connection broke
+    // outside a commit.
+    for (int attempt = 1;; ++attempt) {
+        Pool::Lease connection = pool_.acquire();
+        try {
+            return work(*connection);
+        } catch (const pqxx::in_doubt_error&) {
+            connection.discard();
+            throw std::runtime_error("the PostgreSQL store went away during a commit");
+        } catch (const pqxx::broken_connection&) {
+            connection.discard();
+            if (attempt == 2) throw std::runtime_error("the PostgreSQL store is unreachable");
+        }
     }
 }
 
@@ -255,10 +248,23 @@ std::int64_t PostgresStore::submitScore(const std::string& board, std::int64_t a
                                         std::int64_t now) {
     return withConnection([&](pqxx::connection& db) {
         pqxx::work work(db);
-        work.exec_prepared("submit_score", board, accountId, score, now);
-        const std::int64_t best = work.exec_prepared("best_score", board, accountId)[0][0].as<std::int64_t>();
+        std::optional<BoardCache::Key> previous;
+        if (const pqxx::result stored = work.exec_prepared("score_row", board, accountId); !stored.empty()) {
+            const auto best = stored[0][0].as<std::int64_t>();
+            if (best >= score) return best;
+            previous = BoardCache::keyOf(best, stored[0][1].as<std::int64_t>(), accountId);
+        }
+        const pqxx::result written = work.exec_prepared("write_score", board, accountId, score, now);
+        // Another node made the row since it was read: its better score stands.
+        if (written.empty()) return work.exec_prepared("best_score", board, accountId)[0][0].as<std::int64_t>();
+        const bool unknownRowReplaced = !previous && !written[0][0].as<bool>();
+        const auto version = work.exec_prepared("raise_board_version", board)[0][0].as<std::int64_t>();
         work.commit();
-        return best;
+        if (unknownRowReplaced)
+            cache_.forget(board);
+        else
+            cache_.apply(board, version, previous, BoardCache::keyOf(score, now, accountId));
+        return score;
     });
 }
 
@@ -273,30 +279,23 @@ std::vector<ScoreEntry> PostgresStore::topScores(const std::string& board, int l
 
 std::optional<ScoreEntry> PostgresStore::scoreOf(const std::string& board, std::int64_t accountId) {
     return withConnection([&](pqxx::connection& db) -> std::optional<ScoreEntry> {
-        pqxx::nontransaction work(db);
-        const pqxx::result rows = work.exec_prepared("score_of", board, accountId);
-        if (rows.empty()) return std::nullopt;
-        return ScoreEntry{rows[0][2].as<std::int64_t>() + 1, accountId, rows[0][1].as<std::string>(),
-                          rows[0][0].as<std::int64_t>()};
+        // One snapshot for the board's version, the rows and the counts, as other nodes write meanwhile.
+        pqxx::transaction<pqxx::repeatable_read, pqxx::read_only> work(db);
+        PostgresBoardReader reader(work, board);
+        reader.useCache(cache_);
+        std::optional<BoardReader::Row> row = reader.row(accountId);
+        if (!row) return std::nullopt;
+        row->entry.rank = reader.countBetterThan(row->entry.score) + 1;
+        return row->entry;
     });
 }
 
 std::vector<ScoreEntry> PostgresStore::scoresAround(const std::string& board, std::int64_t accountId, int count) {
     return withConnection([&](pqxx::connection& db) {
-        // One snapshot for the place and the rows, as other nodes write meanwhile.
         pqxx::transaction<pqxx::repeatable_read, pqxx::read_only> work(db);
-        const pqxx::result placed = work.exec_prepared("place_of", board, accountId);
-        if (placed.empty()) return std::vector<ScoreEntry>();
-        const std::int64_t place = placed[0][0].as<std::int64_t>();
-        const std::int64_t side = nonNegative(count);
-        const std::int64_t first = std::max<std::int64_t>(0, place - side);
-        std::vector<ScoreEntry> rows =
-            scoreRows(work.exec_prepared("score_window", board, place - first + 1 + side, first));
-        std::int64_t firstRank = 1;
-        if (first > 0 && !rows.empty())
-            firstRank = work.exec_prepared("better_count", board, rows.front().score)[0][0].as<std::int64_t>() + 1;
-        rankRows(rows, first, firstRank);
-        return rows;
+        PostgresBoardReader reader(work, board);
+        reader.useCache(cache_);
+        return rowsAround(reader, accountId, nonNegative(count));
     });
 }
 

@@ -9,6 +9,7 @@
 
 #include <pqxx/connection>
 
+#include "kwservices/store/BoardCache.h"
 #include "kwservices/store/ConnectionPool.h"
 #include "kwservices/store/Store.h"
 
@@ -46,12 +47,13 @@ private:
 
     std::unique_ptr<pqxx::connection> connect() const;
     void migrate(pqxx::connection& connection);
-    // Runs `work(connection)` on a leased connection; a connection that broke is not reused.
+    // Runs `work(connection)` on a leased connection, again on a new one when it had broken.
     template <typename Work>
     auto withConnection(Work&& work);
 
     std::string conninfo_;
     Pool pool_;
+    BoardCache cache_;
     int schemaVersion_ = 0;
 };
 

@@ -1,11 +1,11 @@
 #include "kwservices/store/SqliteStore.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "kwservices/store/BoardRanks.h"
 #include "kwservices/store/CommitRule.h"
 #include "kwservices/store/Migrations.h"
+#include "kwservices/store/SqliteBoardReader.h"
 #include "kwservices/store/SqliteTransaction.h"
 
 namespace kwservices {
@@ -13,7 +13,9 @@ namespace kwservices {
 namespace {
 
 constexpr const char* kSchemaVersion = "SELECT coalesce(max(version), 0) FROM schema_version";
-constexpr const char* kRecordMigration = "INSERT INTO schema_version (version, name, applied_at) VALUES (?, ?, ?)";
+constexpr const char* kRecordMigration =
+    "INSERT INTO schema_version (version, name, applied_at) VALUES (?, ?, CAST(strftime('%s', 'now') AS INTEGER) * "
+    "1000)";
 
 constexpr const char* kCreateAccount =
     "INSERT INTO accounts (name, password_hash) VALUES (?, ?) ON CONFLICT DO NOTHING RETURNING id";
@@ -38,34 +40,16 @@ constexpr const char* kWriteSave =
     "data = excluded.data";
 constexpr const char* kDeleteSave = "DELETE FROM saves WHERE account_id = ? AND name = ?";
 
-constexpr const char* kSubmitScore =
+constexpr const char* kScoreRow = "SELECT score, reached_at FROM scores WHERE board = ? AND account_id = ?";
+constexpr const char* kWriteScore =
     "INSERT INTO scores (board, account_id, score, reached_at) VALUES (?, ?, ?, ?) "
-    "ON CONFLICT (board, account_id) DO UPDATE SET score = excluded.score, reached_at = excluded.reached_at "
-    "WHERE excluded.score > scores.score";
-constexpr const char* kBestScore = "SELECT score FROM scores WHERE board = ? AND account_id = ?";
+    "ON CONFLICT (board, account_id) DO UPDATE SET score = excluded.score, reached_at = excluded.reached_at";
+constexpr const char* kRaiseBoardVersion =
+    "INSERT INTO board_versions (board, version) VALUES (?, 1) "
+    "ON CONFLICT (board) DO UPDATE SET version = version + 1 RETURNING version";
 constexpr const char* kTopScores =
     "SELECT s.score, s.account_id, a.name FROM scores s JOIN accounts a ON a.id = s.account_id "
     "WHERE s.board = ? ORDER BY s.score DESC, s.reached_at, s.account_id LIMIT ?";
-constexpr const char* kBetterCount = "SELECT count(*) FROM scores WHERE board = ? AND score > ?";
-constexpr const char* kScoreOf =
-    "SELECT s.score, a.name, (SELECT count(*) FROM scores b WHERE b.board = s.board AND b.score > s.score) "
-    "FROM scores s JOIN accounts a ON a.id = s.account_id WHERE s.board = ? AND s.account_id = ?";
-// The row's 0-based place in the board's order: the better scores and the equal ones reached first.
-constexpr const char* kPlaceOf =
-    "SELECT (SELECT count(*) FROM scores b WHERE b.board = s.board AND b.score > s.score) + "
-    "(SELECT count(*) FROM scores b WHERE b.board = s.board AND b.score = s.score "
-    "AND (b.reached_at, b.account_id) < (s.reached_at, s.account_id)) "
-    "FROM scores s WHERE s.board = ? AND s.account_id = ?";
-// The names are looked up only for the rows kept, not for those the offset skips.
-constexpr const char* kScoreWindow =
-    "SELECT w.score, w.account_id, a.name FROM (SELECT score, reached_at, account_id FROM scores WHERE board = ? "
-    "ORDER BY score DESC, reached_at, account_id LIMIT ? OFFSET ?) w JOIN accounts a ON a.id = w.account_id "
-    "ORDER BY w.score DESC, w.reached_at, w.account_id";
-
-std::int64_t nowUnixMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 
 SavedGame saveOf(const SqliteQuery& row, bool withData) {
     SavedGame save{row.text(0), row.text(1), row.integer(2), row.integer(3), row.integer(4), {}};
@@ -108,7 +92,7 @@ void SqliteStore::migrate(SqliteConnection& connection) {
         pendingMigrations(sqliteMigrations(), static_cast<int>(version), "the SQLite store " + path_);
     for (const Migration& step : pending) {
         connection.execute(step.sql);
-        connection.query(kRecordMigration, step.version, step.name, nowUnixMs()).run();
+        connection.query(kRecordMigration, step.version, step.name).run();
     }
     transaction.commit();
     schemaVersion_ = pending.empty() ? static_cast<int>(version) : pending.back().version;
@@ -216,12 +200,29 @@ bool SqliteStore::deleteSave(std::int64_t accountId, const std::string& name) {
 
 std::int64_t SqliteStore::submitScore(const std::string& board, std::int64_t accountId, std::int64_t score,
                                       std::int64_t now) {
-    return inWriteTransaction([&](SqliteConnection& db) {
-        db.query(kSubmitScore, board, accountId, score, now).run();
-        SqliteQuery best = db.query(kBestScore, board, accountId);
-        best.next();
-        return best.integer(0);
-    });
+    // Not inWriteTransaction: the cache follows the board only once the change is committed, and
+    // before the next writer's change.
+    const std::lock_guard lock(writer_);
+    const Pool::Lease db = pool_.acquire();
+    SqliteTransaction transaction(*db, SqliteTransaction::Kind::Write);
+    std::optional<BoardCache::Key> previous;
+    {
+        SqliteQuery stored = db->query(kScoreRow, board, accountId);
+        if (stored.next()) {
+            if (stored.integer(0) >= score) return stored.integer(0);
+            previous = BoardCache::keyOf(stored.integer(0), stored.integer(1), accountId);
+        }
+    }
+    db->query(kWriteScore, board, accountId, score, now).run();
+    std::int64_t version = 0;
+    {
+        SqliteQuery raised = db->query(kRaiseBoardVersion, board);
+        raised.next();
+        version = raised.integer(0);
+    }
+    transaction.commit();
+    cache_.apply(board, version, previous, BoardCache::keyOf(score, now, accountId));
+    return score;
 }
 
 std::vector<ScoreEntry> SqliteStore::topScores(const std::string& board, int limit) {
@@ -232,31 +233,21 @@ std::vector<ScoreEntry> SqliteStore::topScores(const std::string& board, int lim
 }
 
 std::optional<ScoreEntry> SqliteStore::scoreOf(const std::string& board, std::int64_t accountId) {
-    const Pool::Lease db = pool_.acquire();
-    SqliteQuery row = db->query(kScoreOf, board, accountId);
-    if (!row.next()) return std::nullopt;
-    return ScoreEntry{row.integer(2) + 1, accountId, row.text(1), row.integer(0)};
+    return inReadTransaction([&](SqliteConnection& db) -> std::optional<ScoreEntry> {
+        SqliteBoardReader reader(db, board);
+        reader.useCache(cache_);
+        std::optional<BoardReader::Row> row = reader.row(accountId);
+        if (!row) return std::nullopt;
+        row->entry.rank = reader.countBetterThan(row->entry.score) + 1;
+        return row->entry;
+    });
 }
 
 std::vector<ScoreEntry> SqliteStore::scoresAround(const std::string& board, std::int64_t accountId, int count) {
     return inReadTransaction([&](SqliteConnection& db) {
-        std::int64_t place = 0;
-        {
-            SqliteQuery row = db.query(kPlaceOf, board, accountId);
-            if (!row.next()) return std::vector<ScoreEntry>();
-            place = row.integer(0);
-        }
-        const std::int64_t side = nonNegative(count);
-        const std::int64_t first = std::max<std::int64_t>(0, place - side);
-        std::vector<ScoreEntry> rows = scoreRows(db.query(kScoreWindow, board, place - first + 1 + side, first));
-        std::int64_t firstRank = 1;
-        if (first > 0 && !rows.empty()) {
-            SqliteQuery better = db.query(kBetterCount, board, rows.front().score);
-            better.next();
-            firstRank = better.integer(0) + 1;
-        }
-        rankRows(rows, first, firstRank);
-        return rows;
+        SqliteBoardReader reader(db, board);
+        reader.useCache(cache_);
+        return rowsAround(reader, accountId, nonNegative(count));
     });
 }
 

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 
+#include "kwservices/store/BoardCache.h"
 #include "kwservices/store/ConnectionPool.h"
 #include "kwservices/store/SqliteConnection.h"
 #include "kwservices/store/Store.h"
@@ -51,6 +52,7 @@ private:
     // Writers of this process queue here rather than in SQLite's busy handler, which sleeps in
     // steps of milliseconds; other processes on the same file still meet the busy timeout.
     std::mutex writer_;
+    BoardCache cache_;
     int schemaVersion_ = 0;
 };
 
