@@ -334,6 +334,15 @@ TEST(GameServicesClient, NothingListeningIsAQuickInternalError) {
     EXPECT_EQ(device.services.requestsInFlight(), 0u);
 }
 
+TEST(GameServicesClient, AHostNameIsResolvedWithoutHoldingTheFrame) {
+    StubServer server([](const auto&) { return reply(200, {{"saves", json::array()}}); });
+    Device device(server.port());
+    device.services.settings.endpointOverride = GameServicesEndpoint{"localhost", server.port()};
+    EXPECT_EQ(device.fetchAll(), Status::Success);
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0][http::field::host], "localhost:" + std::to_string(server.port()));
+}
+
 TEST(GameServicesClient, SilentSignInChecksTheKeptSessionAndA401ForgetsIt) {
     StubServer server([](const auto& request) {
         if (request[http::field::authorization] != "Bearer " + kToken) return reply(401, {{"error", "no session"}});
