@@ -19,6 +19,7 @@
 #include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/Harness.h"
 #include "support/ScopedEnv.h"
@@ -75,6 +76,9 @@ protected:
     bool shown(const std::string& object) {
         engine::GameObject* o = h.find(object);
         return o && o->activeInHierarchy();
+    }
+    float panelHeight() {
+        return h.get("ServicesSavedGamesFrame").getComponent<engine::RectTransform>()->canvasRect().h;
     }
     engine::InputField& field(const std::string& name) { return *h.component<engine::InputField>(name); }
     void type(const std::string& s) {
@@ -360,8 +364,14 @@ TEST_F(GameServicesScreens, SavedGamesShowAtMostMaxDisplayedRowsWithTheirDetails
     EXPECT_EQ(text("SavedGamesMessage"), "The saved games could not be loaded.");
     EXPECT_TRUE(shown("SavedGameRow0")) << "what was shown stays";
 
+    const float threeRows = panelHeight();
+    saves.close();
+    openSaves({"Ada's saves", 1, true, true});
+    EXPECT_GT(panelHeight(), 0);
+    EXPECT_LT(panelHeight(), threeRows) << "the panel is as tall as its rows need";
     saves.close();
     openSaves({"Ada's saves", 5, false, false});
+    EXPECT_GT(panelHeight(), threeRows);
     saves.show({game("Main", 0, christmas)});
     h.frame();
     EXPECT_FALSE(shown("SavedGamesCreate"));

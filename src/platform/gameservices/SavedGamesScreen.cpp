@@ -28,9 +28,7 @@ constexpr float kDeleteRoom = 220;
 constexpr Vec2 kCreate{560, 104};
 constexpr Vec2 kAnswer{340, 104};
 
-bool nameCharacter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-}
+bool nameCharacter(char c) { return letterOrDigit(c) || c == '_' || c == '-'; }
 
 std::string playedTime(std::int64_t ms) {
     const std::int64_t minutes = std::max<std::int64_t>(0, ms) / 60000;

@@ -5,8 +5,8 @@
 //
 // A tap on a row selects; a delete the player confirmed and a name accepted for a new saved game
 // go to their handlers with a waiting text, and the client answers with show() (the list as it
-// is now) or showError(). Close or the back key closes the screen before onClose runs; with a
-// question open, the back key answers it No.
+// is now), showError(), or close() when that was the end of it. Close or the back key closes the screen before onClose
+// runs; with a question open, the back key answers it No.
 #include <cstddef>
 #include <functional>
 #include <optional>

@@ -23,9 +23,10 @@ namespace {
 
 constexpr Color kBackdrop{0, 0, 0, 150};
 constexpr Color kFieldFace{255, 252, 242, 255};
-constexpr float kEdge = 24;   // reference pixels kept clear at the window's edges
+constexpr float kEdge = 24;  // reference pixels kept clear at the window's edges
 constexpr float kTitleSize = 50;
 constexpr float kCaptionMargin = 0.08f;  // of a button's width
+constexpr float kCaptionBand = 0.2f;     // of its height, above and below the caption
 constexpr float kFieldPadding = 24;
 
 RectTransform& rectOf(GameObject& o) { return *o.getComponent<RectTransform>(); }
@@ -33,7 +34,7 @@ RectTransform& rectOf(GameObject& o) { return *o.getComponent<RectTransform>(); 
 // The frame's size for the canvas, and the scale that keeps it inside a small window.
 void fit(GameObject& frame, const Canvas& canvas, float width, float minHeight, float maxHeight) {
     const Vec2 room = canvas.size();
-    const float height = std::clamp(room.y - 2 * kEdge, minHeight, maxHeight);
+    const float height = std::clamp(room.y - 2 * kEdge, minHeight, std::max(minHeight, maxHeight));
     const float scale = std::min({1.0f, (room.x - 2 * kEdge) / width, (room.y - 2 * kEdge) / height});
     rectOf(frame).sizeDelta = {width, height};
     frame.transform().setLocalScale({scale, scale, 1});
@@ -105,8 +106,9 @@ Button& button(GameObject& parent, const std::string& name, const Place& place, 
         Text& text = label(o, name + "Text", {}, place.size.y * 0.42f, TextAlign::Center, Color::white());
         text.text = caption;
         text.bold = true;
-        const float margin = place.size.x * kCaptionMargin;
-        text.rectTransform()->stretch(margin, 0, margin, 0);
+        // One line high: a long caption shrinks rather than wrap onto the button's edges.
+        const float side = place.size.x * kCaptionMargin, band = place.size.y * kCaptionBand;
+        text.rectTransform()->stretch(side, band, side, band);
     }
     return b;
 }

@@ -37,6 +37,9 @@ inline constexpr float kBorder = 8;  // the frame around the paper
 std::string phrase(const std::string& name);
 std::string phrase(const std::string& name, std::initializer_list<std::string> args);
 
+// An ASCII letter or digit: the services' names allow no others, whatever the locale.
+inline bool letterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
 // A rectangle of its parent: anchors, pivot, the pivot's offset from the anchors and the size
 // beyond the anchors' span (the parent's rectangle scaled by the anchors, as RectTransform has it).
 struct Place {

@@ -20,12 +20,10 @@ constexpr std::size_t kPasswordMin = 8, kPasswordMax = 128;  // bytes
 
 constexpr float kWidth = 1000, kHeight = 820;
 constexpr float kFieldMargin = 90;
-constexpr Vec2 kButton{290, 104};
+constexpr Vec2 kButton{420, 104};
+constexpr float kButtonGap = 225;  // from the middle to each button's centre
 
-bool nameCharacter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '_' ||
-           c == '-';
-}
+bool nameCharacter(char c) { return letterOrDigit(c) || c == ' ' || c == '_' || c == '-'; }
 
 std::string withoutOuterSpaces(const std::string& s) {
     const std::size_t first = s.find_first_not_of(' ');
@@ -64,12 +62,11 @@ void SignInSheet::build() {
     message_.reset(&label(s.panel, "ServicesSignInMessage", across(446, 84, 60), 32));
 
     const float y = 32 + kButton.y / 2;
-    submit_.reset(&button(s.panel, "ServicesSignInSubmit", at({0.5f, 0}, {-310, y}, kButton), "button_green",
+    submit_.reset(&button(s.panel, "ServicesSignInSubmit", at({0.5f, 0}, {-kButtonGap, y}, kButton), "button_green",
                           phrase("servicesSignInSubmit"), [this] { submit(false); }));
-    create_.reset(&button(s.panel, "ServicesSignInCreate", at({0.5f, 0}, {0, y}, kButton), "button_blue",
+    create_.reset(&button(s.panel, "ServicesSignInCreate", at({0.5f, 0}, {kButtonGap, y}, kButton), "button_blue",
                           phrase("servicesSignInCreate"), [this] { submit(true); }));
-    cancel_.reset(&button(s.panel, "ServicesSignInCancel", at({0.5f, 0}, {310, y}, kButton), "button_grey",
-                          phrase("servicesSignInCancel"), [this] { cancel(); }));
+    closeCross(s, "ServicesSignInCancel", [this] { cancel(); });
     s.keys.onBack = [this] { cancel(); };
     s.keys.onReturn = [this] { submit(false); };
     root_.reset(&s.root);

@@ -1,9 +1,10 @@
 #pragma once
 // The game services' own sign-in sheet over the game: a display name, a password (shown as dots),
-// "Sign in" and "Create account", and Cancel. Like the purchase sheet it lives on a canvas above
-// every scene's, in the scene that survives scene loads, and its backdrop takes every pointer hit
-// while open. The client drives it: it opens the sheet, sends what the player submitted, and
-// shows the server's answer (an error keeps the sheet open) or closes it.
+// "Sign in" and "Create account", and Cancel (the cross of its title band). Like the purchase
+// sheet it lives on a canvas above every scene's, in the scene that survives scene loads, and its
+// backdrop takes every pointer hit while open. The client drives it: it opens the sheet, sends
+// what the player submitted, and shows the server's answer (an error keeps the sheet open) or
+// closes it.
 //
 // The sheet checks the name and password before it submits (the services' own rules, told in the
 // player's words), waits on its own as soon as it submits, and Cancel or the back key close it
@@ -29,7 +30,7 @@ public:
 
     // Shows the sheet (building it the first time) with empty fields; the handlers replace earlier ones.
     void open(Submit onSubmit, std::function<void()> onCancel);
-    // The request is on its way: the buttons wait.
+    // The request is on its way: Sign in and Create account wait (Cancel does not).
     void showWaiting();
     // The answer was a refusal (wrong password, name taken, too many attempts...): say it, and let
     // the player try again.
@@ -48,7 +49,7 @@ private:
     Ref<GameObject> root_;
     Ref<InputField> name_, password_;
     Ref<Text> message_;
-    Ref<Button> submit_, create_, cancel_;
+    Ref<Button> submit_, create_;
     bool waiting_ = false;
     bool creating_ = false;  // what the last submit asked for, for the waiting text
     Submit onSubmit_;
