@@ -106,6 +106,19 @@ TEST_F(CloudSaveSignIn, EqualMatchCountsOfferNothing) {
     EXPECT_EQ(h.prefInt("vctr"), 18);
 }
 
+TEST_F(CloudSaveSignIn, ASaveAskedForWhileALoadOpensLeavesTheLoadALoad) {
+    const Account account = createAccount("Two At Once");
+    firstStartSignedIn(account);
+    saveFromOtherDevice(account, cloud_test::recordOf(otherDevice()));
+    test::LogCapture log;
+    script().LoadFromCloud();
+    script().SaveToCloud();  // before the load's open has been answered
+    EXPECT_TRUE(script().isSaving);
+    ASSERT_TRUE(onClock([this] { return offered(); })) << server.log();
+    EXPECT_EQ(script().loadString, cloud_test::recordOf(otherDevice()));
+    ASSERT_TRUE(onClock([&] { return log.count("Game ") == 1; })) << "and the save was written";
+}
+
 // Records the server would refuse, put in its store behind its back: one field short, and an int
 // that is no number.
 struct CloudSaveOddRecord : CloudSaveSignIn, ::testing::WithParamInterface<std::string> {
