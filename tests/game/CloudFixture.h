@@ -126,6 +126,8 @@ protected:
 
     static GameServicesScript& script() { return *GameServicesScript::Instance; }
     static bool signedIn() { return GameServicesScript::Instance && GameServicesScript::Instance->isAuthed; }
+    // Every request of the game has been answered.
+    static bool idle() { return engine::GameServices::current().requestsInFlight() == 0; }
     bool shown(const std::string& name) {
         const engine::GameObject* object = game->find(name);
         return object && object->activeInHierarchy();
@@ -149,7 +151,7 @@ protected:
         startOnHome();
         signInOnSheet(account);
         ASSERT_TRUE(onClock([] { return signedIn(); })) << server.log();
-        ASSERT_TRUE(onClock([this] { return engine::GameServices::current().requestsInFlight() == 0; }));
+        ASSERT_TRUE(onClock(idle));
     }
 
     // The other device: an account made over HTTP, and its saves.

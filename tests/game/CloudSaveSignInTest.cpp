@@ -174,7 +174,7 @@ TEST_F(CloudSaveSignIn, SigningOutInTheSettingsRevokesTheSessionAndStopsTheSaves
     ASSERT_EQ(http.get("/v1/me", token).status, 200);
     h.tap("oGpg");
     EXPECT_FALSE(signedIn());
-    ASSERT_TRUE(onClock([this] { return engine::GameServices::current().requestsInFlight() == 0; }));
+    ASSERT_TRUE(onClock(idle));
     EXPECT_EQ(http.get("/v1/me", token).status, 401) << "revoked on the server";
     EXPECT_FALSE(h.hasPref("kwservices.session")) << "and forgotten here";
     EXPECT_EQ(h.prefInt(GameServicesScript::kSignInKey), 0);
@@ -187,7 +187,7 @@ TEST_F(CloudSaveSignIn, SigningOutInTheSettingsRevokesTheSessionAndStopsTheSaves
     script().SaveToCloud();
     EXPECT_EQ(log.count("Not authenticated!"), 1);
     EXPECT_EQ(log.count("Saving progress to the cloud"), 0);
-    ASSERT_TRUE(onClock([this] { return engine::GameServices::current().requestsInFlight() == 0; }));
+    ASSERT_TRUE(onClock(idle));
     EXPECT_EQ(cloudVersion(account), version);
 }
 

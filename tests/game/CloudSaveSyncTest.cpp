@@ -23,7 +23,6 @@ struct CloudSaveSync : cloud_test::CloudFixture {
         account = createAccount("Busy Player");
         firstStartSignedIn(account);
     }
-    bool idle() { return engine::GameServices::current().requestsInFlight() == 0; }
 };
 
 TEST_F(CloudSaveSync, ABurstOfCreditsIsSavedOnceASecondAfterTheLast) {
@@ -40,7 +39,7 @@ TEST_F(CloudSaveSync, ABurstOfCreditsIsSavedOnceASecondAfterTheLast) {
     h.seconds(0.2);
     EXPECT_EQ(log.count("Saving progress to the cloud... filename: QUILLMOORKWGAME"), 1);
     ASSERT_TRUE(onClock([this] { return cloudVersion(account) > 0; })) << server.log();
-    ASSERT_TRUE(onClock([this] { return idle(); }));
+    ASSERT_TRUE(onClock(idle));
     EXPECT_EQ(cloudVersion(account), 1) << "one save for the burst";
     EXPECT_EQ(cloudRecord(account), script().DonneesActuelles());
     EXPECT_EQ(script().saveString, cloudRecord(account));
@@ -70,7 +69,7 @@ TEST_F(CloudSaveSync, AServerKilledMidSaveLeavesTheGameAsItWasAndTheSaveFollowsI
     ASSERT_EQ(server.process().waitFor(std::chrono::seconds(5)), -1);
 
     // The game plays on from this device, and the save waits on it.
-    ASSERT_TRUE(onClock([this] { return idle(); }));
+    ASSERT_TRUE(onClock(idle));
     h.seconds(3);
     EXPECT_EQ(store.Coins(), coins + 250);
     EXPECT_TRUE(signedIn());
@@ -87,7 +86,7 @@ TEST_F(CloudSaveSync, TheProfileOpensTheLeaderboardAndTheTestPanelTheSavedGames)
     test::Harness& h = *game;
     scoreManager& store = *scoreManager::Instance;
     store.testWin("ia");
-    ASSERT_TRUE(onClock([this] { return idle(); }));
+    ASSERT_TRUE(onClock(idle));
     h.tap("BoutonProfil");
     h.seconds(0.5);
     h.tap("profilLeaderboard");
