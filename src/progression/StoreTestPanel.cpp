@@ -1,5 +1,7 @@
 #include "progression/StoreTestPanel.h"
 
+#include <spdlog/spdlog.h>
+
 #include <functional>
 
 #include "platform/core/Runtime.h"
@@ -18,6 +20,12 @@ void onCloud(void (GameServicesScript::*operation)()) {
     if (GameServicesScript* services = GameServicesScript::Instance.get()) (services->*operation)();
 }
 
+// The record the next cloud save would write, for the developer to read in the log.
+void showSaveData() {
+    if (const GameServicesScript* services = GameServicesScript::Instance.get())
+        spdlog::info("Save data: {}", services->DonneesActuelles());
+}
+
 const TestButton kButtons[] = {
     {"coins +5000", 530, 140, [](scoreManager& s) { s.animAdd(5000, "coin"); }},
     {"coins +500", 530, 180, [](scoreManager& s) { s.animAdd(500, "coin"); }},
@@ -33,7 +41,7 @@ const TestButton kButtons[] = {
     {"keys +10", 530, 380, [](scoreManager& s) { s.AddKeys(10); }},
     {"keys -10", 530, 420, [](scoreManager& s) { s.RemoveKeys(10); }},
     {"do load data", 710, 380, [](scoreManager&) { onCloud(&GameServicesScript::RemplacerDonneesActuelles); }},
-    {"show save data", 850, 380, [](scoreManager&) { onCloud(&GameServicesScript::DonneesActuelles); }},
+    {"show save data", 850, 380, [](scoreManager&) { showSaveData(); }},
     {"do GPG save", 850, 420, [](scoreManager& s) { s.SaveToCloud(); }},
     {"show GPG UI", 850, 460, [](scoreManager&) { onCloud(&GameServicesScript::showUI); }},
 };

@@ -81,8 +81,6 @@ void profil::ApplyNickName() {
     if (HomeManager* home = HomeManager::Instance.get()) show(home->nickNameAffiche, name);
 }
 
-void profil::LeaderboardBtn() {
-    if (GameServicesScript* services = GameServicesScript::Instance.get()) services->showUI();
-}
+void profil::LeaderboardBtn() { GameServicesScript::ShowLeaderboardsUI(); }
 
 }  // namespace progression

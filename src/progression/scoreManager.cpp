@@ -7,6 +7,7 @@
 
 #include "platform/core/Singleton.h"
 #include "platform/engine/Engine.h"
+#include "platform/gameservices/GameServices.h"
 #include "platform/locale/Localization.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "progression/StoreTestPanel.h"
@@ -264,8 +265,10 @@ void scoreManager::SaveToCloud() {
 }
 
 void scoreManager::updateExprToGPG(int amount) {
-    GameServicesScript* services = GameServicesScript::Instance.get();
-    if (services && services->isAuthed) services->AddScoreToLeaderboard(services->experienceLeaderboard, amount);
+    const GameServicesScript* services = GameServicesScript::Instance.get();
+    if (!services || !services->isAuthed) return;
+    const std::string& board = engine::GameServices::current().settings.config.experienceLeaderboard;
+    GameServicesScript::AddScoreToLeaderboard(board, amount);
 }
 
 // ---- test panel ----

@@ -45,9 +45,12 @@ void addVideoOfferDialog(engine::GameObject& canvas) {
 void addSaveChoiceDialog(engine::GameObject& canvas) {
     const Frame frame = addFrame(canvas, "DialogGPGSaveload", kPanel, "cloudTitle");
     message(frame, "cloudChoice");
+    // The restore closes the dialog itself (and opens the load error instead for a bad record).
     dialogButton(frame.panel, "cloudKeepCloud", kLeftAction, "button_blue", "cloudKeepCloud", [] {
-        if (GameServicesScript::Instance) GameServicesScript::Instance->RemplacerDonneesActuelles();
-        closeDialog<DialogGPGSaveload>();
+        if (GameServicesScript::Instance)
+            GameServicesScript::Instance->RemplacerDonneesActuelles();
+        else
+            closeDialog<DialogGPGSaveload>();
     });
     dialogButton(frame.panel, "cloudKeepDevice", kRightAction, "button_green", "cloudKeepDevice",
                  closeDialog<DialogGPGSaveload>);

@@ -43,9 +43,10 @@ public:
         options.offscreen = true;
         engine_ =
             std::make_unique<engine::Engine>(std::make_unique<engine::SdlBackend>(options), test::checkoutAssets());
-        // A returning player: no first-run dialogs over the home screen.
+        // A returning player who signed out: no first-run dialogs nor sign-in over the home screen.
         engine_->prefs().setInt("nepl", 400);
         engine_->prefs().setInt("adsConsent", 0);
+        engine_->prefs().setInt("GPGpref", 0);
         registerGameScenes(engine_->scenes());
         engine_->scenes().loadSceneNow("MainMenu");
         frames(120);

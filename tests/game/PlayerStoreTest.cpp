@@ -216,6 +216,7 @@ TEST(PlayerStorePersistence, CurrenciesSurviveARestart) {
 }
 
 TEST_F(PlayerStoreTest, ABurstOfChangesGivesOneCloudSaveASecondAfterTheLast) {
+    prefs().setInt(GameServicesScript::kSignInKey, 0);  // signed out earlier: no sign-in at start
     auto& services = engine::createGameObject("GameServices").addComponent<GameServicesScript>();
     services.isAuthed = true;
     test::LogCapture log;
@@ -224,17 +225,17 @@ TEST_F(PlayerStoreTest, ABurstOfChangesGivesOneCloudSaveASecondAfterTheLast) {
         h.seconds(0.2);
     }
     h.seconds(0.7);
-    EXPECT_EQ(log.count("SaveToCloud"), 0);
+    EXPECT_EQ(log.count("Saving progress to the cloud"), 0);
     h.seconds(0.2);
-    EXPECT_EQ(log.count("SaveToCloud"), 1);
+    EXPECT_EQ(log.count("Saving progress to the cloud"), 1);
     store.AddKeys(1);  // keys schedule nothing
     h.seconds(2);
-    EXPECT_EQ(log.count("SaveToCloud"), 1);
+    EXPECT_EQ(log.count("Saving progress to the cloud"), 1);
 
     services.isAuthed = false;
     store.AddExper(1);
     h.seconds(2);
-    EXPECT_EQ(log.count("SaveToCloud"), 1);
+    EXPECT_EQ(log.count("Saving progress to the cloud"), 1);
 }
 
 TEST_F(PlayerStoreTest, AnimatedChangesNeedTheHomeScreen) {

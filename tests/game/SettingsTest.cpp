@@ -159,7 +159,11 @@ TEST(Settings, SignInKnobTurnsOnAtOnceThoughTheSignInFails) {
     h.tap("oGpg");
     EXPECT_EQ(knob(h, "oGpg"), kOn);
     EXPECT_FALSE(GameServicesScript::Instance->isAuthed);
-    EXPECT_FALSE(h.hasPref("GPGpref"));
+    EXPECT_EQ(h.prefInt("GPGpref"), 0);
+    // The player gives up on the sign-in sheet: the sign-in fails.
+    h.tap("ServicesSignInCancel");
+    h.frames(2);
+    EXPECT_FALSE(GameServicesScript::Instance->isAuthed);
 
     // Opened again, the knob tells the truth: nobody is signed in.
     Config::Instance->close();

@@ -38,6 +38,7 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
     eo.language = options_.language;
     engine_ = std::make_unique<engine::Engine>(std::move(backend), eo);
     engine_->runtime().provide<engine::WallClock>(&wallClock_);
+    if (options_.signedOutOfServices && !engine_->prefs().hasKey("GPGpref")) engine_->prefs().setInt("GPGpref", 0);
     engine::Random::seed(options_.seed);
     if (options_.registerGameScenes) registerGameScenes(engine_->scenes());
 }

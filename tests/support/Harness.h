@@ -33,6 +33,10 @@ struct HarnessOptions {
     std::filesystem::path assetDir;  // empty: the game's own assets
     // Keep the store's folder after the harness ends (to reopen it in a second harness).
     std::filesystem::path dataDir;  // empty: a fresh temporary folder, removed at the end
+    // A store with no sign-in choice yet records one of a player who signed out of the game
+    // services, so that the first start's sign-in sheet stays out of the way of a test about
+    // something else; the cloud tests turn it off to play the first start.
+    bool signedOutOfServices = true;
 };
 
 // A harness with none of the game's scenes: the test registers and builds its own.

@@ -45,12 +45,10 @@ public:
             if (const auto at = arg.find("{folder}"); at != std::string::npos)
                 arg.replace(at, std::string_view("{folder}").size(), folder_.path().string());
         args.insert(args.begin(), {"--port", std::to_string(port_)});
-        const std::string logName = std::filesystem::path(program).filename().string() + ".log";
-        process_ = std::make_unique<ChildProcess>(program, args, (folder_.path() / logName).string(), environment);
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!acceptsConnections(port_) && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        ready_ = acceptsConnections(port_);
+        program_ = program;
+        args_ = std::move(args);
+        environment_ = std::move(environment);
+        start();
     }
     ~ServerProcess() { process_.reset(); }
     ServerProcess(const ServerProcess&) = delete;
@@ -62,9 +60,32 @@ public:
     ChildProcess& process() { return *process_; }
     const std::filesystem::path& folder() const { return folder_.path(); }
 
+    // Kills the server if it still runs and starts it again on the same port, with the same
+    // arguments and folder (so with the same store); ready() tells whether it listens again.
+    void restart() {
+        process_.reset();
+        ++starts_;
+        start();
+    }
+
 private:
+    void start() {
+        // Each start logs to a file of its own, so that a restart keeps the earlier log.
+        const std::string logName = std::filesystem::path(program_).filename().string() +
+                                    (starts_ == 0 ? "" : "." + std::to_string(starts_)) + ".log";
+        process_ = std::make_unique<ChildProcess>(program_, args_, (folder_.path() / logName).string(), environment_);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!acceptsConnections(port_) && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ready_ = acceptsConnections(port_);
+    }
+
     TempFolder folder_;
     std::uint16_t port_;
+    std::string program_;
+    std::vector<std::string> args_;
+    std::vector<std::string> environment_;
+    int starts_ = 0;
     std::unique_ptr<ChildProcess> process_;
     bool ready_ = false;
 };
