@@ -18,6 +18,7 @@
 #include "platform/ui/Text.h"
 #include "support/Harness.h"
 #include "support/KwservicesProcess.h"
+#include "support/OnClock.h"
 #include "support/TempFolder.h"
 
 using namespace engine;
@@ -45,13 +46,8 @@ struct Device {
     }
 
     bool framesUntil(const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            harness.frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return test::untilOnClock(
+            done, [&] { harness.frame(); }, std::chrono::seconds(20));
     }
     template <class T>
     T await(std::optional<T>& answer) {

@@ -28,6 +28,7 @@
 #include "support/FreePort.h"
 #include "support/Harness.h"
 #include "support/LogCapture.h"
+#include "support/OnClock.h"
 #include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
 
@@ -188,13 +189,8 @@ struct Device {
         return GameServices::current();
     }
     bool framesUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            harness.frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return test::untilOnClock(
+            done, [&] { harness.frame(); }, limit);
     }
     // Opens the game and waits for the answer.
     std::pair<Status, SavedGameMetadata> open(DataSource source = DataSource::ReadCacheOrNetwork) {

@@ -14,6 +14,7 @@
 #include "platform/rooms/RoomService.h"
 #include "support/Harness.h"
 #include "support/KwroomsProcess.h"
+#include "support/OnClock.h"
 
 using namespace engine;
 
@@ -88,13 +89,12 @@ protected:
     // Frames every device until `done` holds or `limit` of real time passes: the
     // sockets keep real time, whatever the engines' clocks say.
     bool pump(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            for (Device* d : devices) d->harness.frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return test::untilOnClock(
+            done,
+            [&] {
+                for (Device* d : devices) d->harness.frame();
+            },
+            limit);
     }
     // Long enough for anything sent to have arrived.
     void settle() {

@@ -18,6 +18,7 @@
 
 #include "platform/rooms/RoomService.h"
 #include "support/Harness.h"
+#include "support/OnClock.h"
 
 using namespace engine;
 
@@ -116,15 +117,14 @@ protected:
     void TearDown() override { service->removeListener(&events); }
 
     bool pump(const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            harness.frame();
-            first.poll();
-            second.poll();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return test::untilOnClock(
+            done,
+            [&] {
+                harness.frame();
+                first.poll();
+                second.poll();
+            },
+            std::chrono::seconds(10));
     }
 
     // The first node welcomes, has no open room of its own and sends the client to the second.

@@ -19,6 +19,7 @@
 #include "platform/rooms/RoomService.h"
 #include "support/FreePort.h"
 #include "support/Harness.h"
+#include "support/OnClock.h"
 #include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
 
@@ -55,13 +56,8 @@ struct Device {
         return RoomService::current();
     }
     bool framesUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            harness.frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return test::untilOnClock(
+            done, [&] { harness.frame(); }, limit);
     }
 
     test::Harness harness{test::withoutGameScenes()};

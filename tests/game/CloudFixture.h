@@ -21,6 +21,7 @@
 #include "support/Harness.h"
 #include "support/HttpTestClient.h"
 #include "support/KwservicesProcess.h"
+#include "support/OnClock.h"
 #include "support/TempFolder.h"
 
 namespace cloud_test {
@@ -115,13 +116,8 @@ protected:
     // Runs the game until `done` holds or `seconds` of the clock pass: the server answers in real
     // time, which frames run flat out would outpace.
     bool onClock(const std::function<bool()>& done, double seconds = 10) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            game->frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return test::untilOnClock(
+            done, [&] { game->frame(); }, std::chrono::duration<double>(seconds));
     }
 
     static GameServicesScript& script() { return *GameServicesScript::Instance; }

@@ -25,6 +25,7 @@
 #include "records/PersistentManagerScript.h"
 #include "support/Harness.h"
 #include "support/KwroomsProcess.h"
+#include "support/OnClock.h"
 #include "ui/dialogs/DialogHasLeft.h"
 #include "ui/dialogs/DialogWinLose.h"
 
@@ -123,14 +124,13 @@ protected:
     // Runs the two engines until `done` holds or `seconds` of the clock pass: for what only the
     // network decides, before any battle's timers run.
     bool onClock(const std::function<bool()>& done, double seconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            first.frame();
-            second.frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return test::untilOnClock(
+            done,
+            [&] {
+                first.frame();
+                second.frame();
+            },
+            std::chrono::duration<double>(seconds));
     }
 
     // With cards, each player owns every card and may play five; each has MP to spend.
