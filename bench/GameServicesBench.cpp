@@ -2,8 +2,8 @@
 // client commits its record to a real kwservices (opened, then committed, as the game's save
 // does) every few frames, and the same frames run without saves, in alternating rounds. The
 // difference of the frames' total CPU time (this thread's, so that the machine's other work
-// stays out), shared over the saves, is what one save adds; the request's I/O runs in the
-// client's poll at the start of each frame, so it is all in there. Frames start 4 ms apart, so
+// stays out), shared over the saves, is what one save adds to the frames; the socket work runs on
+// the client's I/O thread, so the whole process's CPU time is given beside. Frames start 4 ms apart, so
 // that a save spans about as many frames as in a running game, where its two round trips take
 // less than one frame: run back to back, every frame of a save would poll its socket again.
 #include <benchmark/benchmark.h>
@@ -50,9 +50,9 @@ double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-double threadCpuMs() {
+double cpuMs(clockid_t clock) {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
@@ -162,25 +162,30 @@ private:
     int failed_ = 0;
 };
 
+struct CpuTime {
+    double frameMs = 0;  // the frame thread's
+    double allMs = 0;    // the whole process's: the client's I/O thread too
+};
+
 // The frames of one round, each timed with the save started in it (the game starts its save from
 // a delayed call inside a frame); the CPU time they took in all.
-double runRound(Device& device, Saver* saver, bench::Samples& frames) {
-    double cpuMs = 0;
+void runRound(Device& device, Saver* saver, bench::Samples& frames, CpuTime& cpu) {
+    const double allStart = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
     int sinceSave = kFramesPerSave;
     for (int i = 0; i < kFramesPerRound; ++i) {
         const auto start = Clock::now();
-        const double cpuStart = threadCpuMs();
+        const double cpuStart = cpuMs(CLOCK_THREAD_CPUTIME_ID);
         if (saver && !saver->busy() && ++sinceSave >= kFramesPerSave) {
             auto scope = device.engine->enter();
             saver->start();
             sinceSave = 0;
         }
         device.frame();
-        cpuMs += threadCpuMs() - cpuStart;
+        cpu.frameMs += cpuMs(CLOCK_THREAD_CPUTIME_ID) - cpuStart;
         frames.add(msSince(start));
         std::this_thread::sleep_until(start + kFramePeriod);
     }
-    return cpuMs;
+    cpu.allMs += cpuMs(CLOCK_PROCESS_CPUTIME_ID) - allStart;
 }
 
 void BM_CloudSaveFrameCost(benchmark::State& state) {
@@ -197,21 +202,22 @@ void BM_CloudSaveFrameCost(benchmark::State& state) {
     }
     bench::Samples with;
     bench::Samples without;
-    double withCpuMs = 0;
-    double withoutCpuMs = 0;
+    CpuTime withCpu;
+    CpuTime withoutCpu;
     const int savedBefore = saver.saved();
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
-            withCpuMs += runRound(device, &saver, with);
-            withoutCpuMs += runRound(device, nullptr, without);
+            runRound(device, &saver, with, withCpu);
+            runRound(device, nullptr, without, withoutCpu);
         }
     }
     device.framesUntil([&] { return !saver.busy(); }, "the last save did not answer");
     const int saves = saver.saved() - savedBefore;
     state.counters["saves"] = saves;
     state.counters["failed_saves"] = saver.failed();
-    state.counters["added_ms_per_save"] = saves > 0 ? (withCpuMs - withoutCpuMs) / saves : 0;
-    state.counters["frame_cpu_ms_idle"] = withoutCpuMs / (kRounds * kFramesPerRound);
+    state.counters["added_ms_per_save"] = saves > 0 ? (withCpu.frameMs - withoutCpu.frameMs) / saves : 0;
+    state.counters["added_process_ms_per_save"] = saves > 0 ? (withCpu.allMs - withoutCpu.allMs) / saves : 0;
+    state.counters["frame_cpu_ms_idle"] = withoutCpu.frameMs / (kRounds * kFramesPerRound);
     state.counters["frame_p50_ms_saving"] = with.percentile(0.50);
     state.counters["frame_p99_ms_saving"] = with.percentile(0.99);
     state.counters["frame_max_ms_saving"] = with.max();

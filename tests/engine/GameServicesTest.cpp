@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/gameservices/GameServices.h"
+#include "platform/prefs/PreferencesStore.h"
 #include "support/FreePort.h"
 #include "support/Harness.h"
 #include "support/LogCapture.h"
@@ -488,6 +489,24 @@ TEST(GameServicesClient, AnOpenWhileTheServerIsAwayGivesTheCopyKeptOnThisDevice)
     ASSERT_EQ(status, Status::Success);
     EXPECT_EQ(game.version, 2);
     EXPECT_EQ(device.read(game), "cloud copy");
+}
+
+// A commit the server takes is written to disk with the preferences' next save; one kept while the
+// server is away must survive the game being killed, so it is on disk at once, with the copy kept
+// for opening the game offline.
+TEST(GameServicesClient, ACommitKeptOfflineIsOnDiskAtOnce) {
+    json saves;
+    StubServer server(savesServer(saves));
+    Device device(server.port());
+    const auto onDisk = [&](const std::string& key) {
+        return PreferencesStore::open((device.harness.dataDir() / "prefs.sqlite").string())->getString(key);
+    };
+    const auto [opened, game] = device.open();
+    ASSERT_EQ(opened, Status::Success);
+    server.setRule([](const auto&) { return of(Answer::Kind::Close); });
+    ASSERT_EQ(device.commit(game, "kept offline").first, Status::QueuedOffline);
+    EXPECT_EQ(json::parse(onDisk("kwservices.pending." + std::string(kGame)))["data"], "kept offline");
+    EXPECT_EQ(json::parse(onDisk("kwservices.cache." + std::string(kGame)))["data"], "kept offline");
 }
 
 }  // namespace

@@ -258,7 +258,7 @@ bool GameServices::screenOpen() const {
     return s.sheet.isOpen() || s.leaderboard.isOpen() || s.savedGamesScreen.isOpen();
 }
 
-std::size_t GameServices::pendingCommits() const { return state_->pending ? state_->pending->names().size() : 0; }
+std::size_t GameServices::pendingCommits() const { return state_->pending ? state_->pending->size() : 0; }
 
 std::size_t GameServices::requestsInFlight() const {
     return (state_->link ? state_->link->inFlight() : 0) + state_->answers.size();

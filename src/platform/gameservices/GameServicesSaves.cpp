@@ -63,11 +63,11 @@ void GameServices::OpenWithAutomaticConflictResolution(const std::string& filena
                    s.opened(*metadata, std::move(*data));
                    return callback(Status::Success, s.open[filename].metadata);
                }
-               std::optional<KeptSave> kept = s.cache ? s.cache->find(filename) : std::nullopt;
+               const KeptSave* kept = s.cache ? s.cache->find(filename) : nullptr;
                if (reply.serverAway && source == DataSource::ReadCacheOrNetwork && kept && kept->player == player &&
                    player == s.player) {
                    spdlog::info("kwservices: opened the copy of {} kept on this device (the server is away)", filename);
-                   s.opened(kept->metadata, std::move(kept->data));
+                   s.opened(kept->metadata, kept->data);
                    return callback(Status::Success, s.open[filename].metadata);
                }
                callback(reply.status, named(filename));
@@ -154,29 +154,24 @@ std::optional<SavedGameMetadata> GameServices::State::committed(const KeptSave& 
 
 void GameServices::State::keepOffline(const KeptSave& save, double madeAt) {
     if (!pending) return;
+    if (save.player == player) {
+        OpenGame& game = open[save.metadata.filename];
+        game.metadata = save.metadata;
+        game.metadata.isOpen = true;
+        game.data = save.data;
+        game.openedAt = madeAt;
+        if (cache) cache->keep(save);  // first: the durable write of the commit takes this copy along
+    }
     pending->keep(save);
     spdlog::info("kwservices: the server is away: the save {} is kept on this device until it takes it",
                  save.metadata.filename);
     retryLater();
-    if (save.player != player) return;
-    OpenGame& game = open[save.metadata.filename];
-    game.metadata = save.metadata;
-    game.metadata.isOpen = true;
-    game.data = save.data;
-    game.openedAt = madeAt;
-    if (cache) cache->keep(save);
 }
 
 // One kept commit at a time, the oldest first, with the session of the account it belongs to.
 void GameServices::State::retryPending() {
-    if (!pending || retrying || !holdsSession() || Clock::now() < nextRetry) return;
-    std::optional<KeptSave> next;
-    for (const std::string& name : pending->names()) {
-        next = pending->find(name);
-        if (!next) pending->forget(name);  // no longer reads: nothing to send
-        if (next && next->player == player) break;
-        next.reset();
-    }
+    if (!pending || pending->size() == 0 || retrying || !holdsSession() || Clock::now() < nextRetry) return;
+    const KeptSave* next = pending->oldestOf(player);
     if (!next) return retryLater();  // nothing of this account's: look again later, not every frame
     retrying = true;
     put(*next, [this, save = *next](const ServicesReply& reply) {

@@ -9,9 +9,13 @@
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http.hpp>
 
+#include <boost/asio/post.hpp>
+
 #include <chrono>
 #include <deque>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -81,8 +85,14 @@ struct HttpLink::Impl {
     };
     using ConnectionPtr = std::shared_ptr<Connection>;
 
-    Impl(std::string hostName, std::uint16_t portNumber) : host(std::move(hostName)), port(portNumber) {}
-    ~Impl() { drop(); }
+    Impl(std::string hostName, std::uint16_t portNumber)
+        : host(std::move(hostName)), port(portNumber), thread([this] { io.run(); }) {}
+    ~Impl() {
+        busy.reset();
+        io.stop();
+        thread.join();
+        drop();  // the I/O thread is gone: its sockets are this thread's now
+    }
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
 
@@ -199,7 +209,10 @@ struct HttpLink::Impl {
 
     void finish(HttpResult result) {
         deadline.cancel();
-        finished.emplace_back(std::move(queue.front().handler), std::move(result));
+        {
+            const std::lock_guard lock(finishedMutex);
+            finished.emplace_back(std::move(queue.front().handler), std::move(result));
+        }
         queue.pop_front();
         active = false;
         startNext();
@@ -238,10 +251,14 @@ struct HttpLink::Impl {
     asio::steady_timer deadline{io};
     ConnectionPtr connection;
     std::deque<Queued> queue;  // the front is on its way while `active`
-    std::vector<std::pair<Handler, HttpResult>> finished;
     unsigned requestId = 0;
     bool active = false;
     bool retried = false;
+    // Everything above is the I/O thread's; these are shared with the game's thread.
+    std::mutex finishedMutex;
+    std::vector<std::pair<Handler, HttpResult>> finished;
+    std::size_t unanswered = 0;  // the game's thread's: sent and not yet handed back by poll()
+    std::thread thread;          // last: it starts once everything it uses is made
 };
 
 HttpLink::HttpLink(std::string host, std::uint16_t port) : impl_(std::make_unique<Impl>(std::move(host), port)) {}
@@ -249,15 +266,25 @@ HttpLink::HttpLink(std::string host, std::uint16_t port) : impl_(std::make_uniqu
 HttpLink::~HttpLink() = default;
 
 void HttpLink::send(HttpRequest request, double timeoutSeconds, Handler handler) {
-    impl_->queue.push_back(Impl::Queued{std::move(request), timeoutSeconds, std::move(handler)});
-    impl_->startNext();
+    ++impl_->unanswered;
+    Impl& impl = *impl_;
+    asio::post(impl.io,
+               [&impl, queued = Impl::Queued{std::move(request), timeoutSeconds, std::move(handler)}]() mutable {
+                   impl.queue.push_back(std::move(queued));
+                   impl.startNext();
+               });
 }
 
-std::size_t HttpLink::inFlight() const { return impl_->queue.size(); }
+std::size_t HttpLink::inFlight() const { return impl_->unanswered; }
 
 void HttpLink::poll() {
-    impl_->io.poll();
-    std::vector<std::pair<Handler, HttpResult>> done = std::exchange(impl_->finished, {});
+    std::vector<std::pair<Handler, HttpResult>> done;
+    {
+        const std::lock_guard lock(impl_->finishedMutex);
+        if (impl_->finished.empty()) return;
+        done = std::exchange(impl_->finished, {});
+    }
+    impl_->unanswered -= done.size();
     for (auto& [handler, result] : done) handler(result);
 }
 

@@ -1,9 +1,10 @@
 #pragma once
-// One keep-alive HTTP/1.1 connection to the game-services server, on its own I/O context that
-// poll() services without ever waiting. Requests are queued and sent one at a time in order; each
-// has a real-time limit from the moment it starts (connecting included), past which the connection
-// is dropped and the next request connects again. Handlers run inside poll() only. Boost stays
-// inside HttpLink.cpp.
+// One keep-alive HTTP/1.1 connection to the game-services server, served by its own I/O thread so
+// that the socket work (the loopback stack's included) stays off the game's frames; poll() only
+// hands over the answers that have come, never waiting. Requests are queued and sent one at a time
+// in order; each has a real-time limit from the moment it starts (connecting included), past which
+// the connection is dropped and the next request connects again. Handlers run inside poll() only,
+// on the thread that polls. Boost stays inside HttpLink.cpp.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -48,10 +49,10 @@ public:
     HttpLink& operator=(const HttpLink&) = delete;
 
     void send(HttpRequest request, double timeoutSeconds, Handler handler);
-    // Requests queued or on their way, not yet answered.
+    // Requests sent whose handlers have not run yet.
     std::size_t inFlight() const;
 
-    // Runs the I/O that is ready, then the handlers of the requests that have finished.
+    // Runs the handlers of the requests that have finished.
     void poll();
 
 private:
