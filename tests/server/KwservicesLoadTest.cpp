@@ -90,7 +90,8 @@ void expectSaneFigures(const std::string& output) {
     const double seconds = std::stod(requests[2]);
     EXPECT_GT(answered, 0) << output;
     EXPECT_EQ(requests[1], requests[4]) << output;
-    EXPECT_NEAR(std::stod(requests[3]), answered / seconds, 1.0) << output;
+    // The seconds are printed rounded to 10 ms, the rate from the exact time: allow that rounding.
+    EXPECT_NEAR(std::stod(requests[3]), answered / seconds, answered / seconds * 0.01 + 1.0) << output;
     ASSERT_TRUE(std::regex_search(
         output, latency,
         std::regex(R"(latency: p50 ([0-9.]+) ms, p99 ([0-9.]+) ms, max ([0-9.]+) ms \((\d+) samples)")))
